@@ -1,0 +1,90 @@
+#include "tapplication.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMetaObject>
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    // Windows go in the reverse order of their creation, the main window last.
+    while (!forms_.empty()) forms_.pop_back();
+    for (const auto& reset : resetters_) reset();
+    if (Application == this) Application = nullptr;
+}
+
+bool TApplication::CheckDisplay(const char* programPath) {
+#ifdef __linux__
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "project1: no display to show the windows on; run it under Xvfb, e.g. "
+                     "xvfb-run -a %s\n",
+                     programPath && *programPath ? programPath : "project1");
+        return false;
+    }
+#else
+    (void)programPath;
+#endif
+    return true;
+}
+
+void TApplication::Initialize() {
+    // The name, not the display name: the display name would be added to every window title.
+    QCoreApplication::setApplicationName(QStringLiteral("project1"));
+    // Which window's close ends the program is decided here, not by Qt's last-window rule.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The windows were laid out for an 8-point face of Arial's metrics at 96 dpi.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
+int TApplication::Run() {
+    if (mainForm_) mainForm_->show();
+    if (terminated_) return 0;
+    running_ = true;
+    const int exitCode = QApplication::exec();
+    running_ = false;
+    return exitCode;
+}
+
+void TApplication::Terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    // Queued, so that the loop first handles what is already waiting.
+    QMetaObject::invokeMethod(
+        &loopContext_,
+        [this] {
+            if (running_) QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+    TForm* window = form.get();
+    if (!mainForm_) mainForm_ = window;
+    QObject::connect(window, &TForm::closing, window, [this, window] { FormClosing(window); });
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::FormClosing(const TForm* form) {
+    // A program with no window left on screen would run on where nobody can reach it.
+    if (form == mainForm_ || !AnyOtherFormVisible(form)) Terminate();
+}
+
+bool TApplication::AnyOtherFormVisible(const TForm* form) const {
+    return std::any_of(forms_.begin(), forms_.end(), [form](const std::unique_ptr<TForm>& other) {
+        return other.get() != form && other->isVisible();
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "tform.h"
+
+namespace Ui {
+class TForm1;
+}
+
+// The intro: three lines of disclaimer and the button that leads to the questionnaire.
+class TForm1 : public platform::TForm {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+private:
+    void Button1Click();
+
+    std::unique_ptr<Ui::TForm1> ui;
+};
+
+extern TForm1* Form1;
