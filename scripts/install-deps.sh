@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the program's look: "Arial" and the default sans face resolve to Liberation
     fonts-liberation
+    # checking the Windows resources, the installed desktop files and the .deb
+    python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream
     # driving the real program under a virtual display
     xvfb xauth xdotool x11-utils imagemagick
 )
