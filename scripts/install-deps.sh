@@ -13,7 +13,7 @@ packages=(
     # checking the Windows resources, the installed desktop files and the .deb
     python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream
     # driving the real program under a virtual display
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick xclip
 )
 
 missing=()
