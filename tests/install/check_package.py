@@ -74,7 +74,8 @@ def main():
         check(deb.name == f"project1_{args.version}_{architecture}.deb", f"file name {deb.name}")
         depends = control.get("Depends", "")
         wanted = {"libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-liberation"}
-        check(wanted <= depends_names(depends), f"Depends: {depends} lacks {wanted}")
+        missing = wanted - depends_names(depends)
+        check(not missing, f"Depends: {depends} lacks {sorted(missing)}")
 
         listing = output_of(["dpkg-deb", "--contents", str(deb)])
         files = {line.split()[-1].lstrip("."): line.split()[0] for line in listing.splitlines()}
