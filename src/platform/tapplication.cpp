@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMetaObject>
 #include <algorithm>
 #include <cstdio>
@@ -40,12 +41,20 @@ bool TApplication::CheckDisplay(const char* programPath) {
 void TApplication::Initialize() {
     // The name, not the display name: the display name would be added to every window title.
     QCoreApplication::setApplicationName(QStringLiteral("project1"));
+    // Lets a desktop match the windows to the installed project1.desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("project1"));
     // Which window's close ends the program is decided here, not by Qt's last-window rule.
     QApplication::setQuitOnLastWindowClosed(false);
     // The windows were laid out for an 8-point face of Arial's metrics at 96 dpi.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     QApplication::setFont(font);
+    // The icon's images are linked into the program as resources; a test build may lack them.
+    QIcon icon;
+    for (const int size : {256, 128, 64, 48, 32, 16}) {
+        icon.addFile(QStringLiteral(":/icons/project1-%1.png").arg(size), QSize(size, size));
+    }
+    if (!icon.availableSizes().isEmpty()) QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run() {

@@ -28,6 +28,8 @@ void TForm::centreOnDesktop() {
     if (!screen) return;
     // All monitors taken together, not just the one the window happens to be on.
     const QRect desktop = screen->virtualGeometry();
+    // A native window knows its frame, where the platform tells it before the window is mapped.
+    create();
     const QSize frame = frameGeometry().size();
     move(desktop.x() + (desktop.width() - frame.width()) / 2,
          desktop.y() + (desktop.height() - frame.height()) / 2);

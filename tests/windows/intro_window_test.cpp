@@ -1,0 +1,176 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include "testapp.h"
+
+class TIntroWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpCreatesTheThreeWindowsHiddenWithTheIntroAsMain() {
+        TTestProgram program;
+        QVERIFY(Form1 && Form2 && Form3);
+        QCOMPARE(program.application.MainForm(), Form1);
+        QVERIFY(VisibleWindows().isEmpty());
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("project1"));
+        QVERIFY(Form1->isWindow() && Form2->isWindow() && Form3->isWindow());
+    }
+
+    void theIntroHasItsDesignedFixedSize() {
+        TTestProgram program;
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Flumtrax v0.3"));
+        QCOMPARE(Form1->size(), QSize(434, 114));
+        QCOMPARE(Form1->minimumSize(), QSize(434, 114));
+        QCOMPARE(Form1->maximumSize(), QSize(434, 114));
+    }
+
+    void eachControlStandsWhereItWasDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label1")
+            << "Label1"
+            << "platform::TLabel" << QRect(24, 8, 392, 16)
+            << "This Calculator has been designed with great Scientific Lousyness in mind.";
+        QTest::newRow("Label2")
+            << "Label2"
+            << "platform::TLabel" << QRect(8, 32, 421, 16)
+            << "If anyway for some reason any smart output would be produced we appologize ";
+        QTest::newRow("Label3")
+            << "Label3"
+            << "platform::TLabel" << QRect(40, 56, 349, 16)
+            << "in advance and beg you to forgive our lousyness at programming.";
+        QTest::newRow("Button1") << "Button1"
+                                 << "QPushButton" << QRect(152, 80, 123, 25)
+                                 << "Just start already!";
+    }
+
+    void eachControlStandsWhereItWasDesigned() {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QRect, designed);
+        QFETCH(QString, text);
+        TTestProgram program;
+        auto* control = Control<QWidget>(Form1, name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), Form1);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        QCOMPARE(control->property(className == "QPushButton" ? "text" : "caption").toString(),
+                 text);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            // A label is as wide as its caption, so nothing of it is cut off.
+            QCOMPARE(label->geometry(), QRect(designed.topLeft(),
+                                              QSize(label->sizeHint().width(), designed.height())));
+            QVERIFY(label->width() > 0);
+        } else {
+            QCOMPARE(control->geometry(), designed);
+        }
+    }
+
+    void onlyTheButtonTakesTheFocusAndHasItWhenShown() {
+        TTestProgram program;
+        auto* button = Control<QPushButton>(Form1, QStringLiteral("Button1"));
+        QVERIFY(button);
+        QCOMPARE(TabOrder(Form1), QList<QWidget*>{button});
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        Form1->show();
+        QCOMPARE(Form1->focusWidget(), button);
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    void theButtonLeavesOnlyTheQuestionnaireOnScreenCentred() {
+        TTestProgram program;
+        Form1->show();
+        QTest::mouseClick(Control<QPushButton>(Form1, QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form2});
+        QCOMPARE(Form2->frameGeometry().topLeft(), CentredOnDesktop(Form2->frameGeometry().size()));
+        QVERIFY(!program.application.Terminated());
+    }
+
+    void aWindowIsCentredEveryTimeItIsShown() {
+        TTestProgram program;
+        Form1->show();
+        QCOMPARE(Form1->frameGeometry().topLeft(), CentredOnDesktop(Form1->frameGeometry().size()));
+        Form1->hide();
+        Form1->move(3, 5);
+        Form1->show();
+        QCOMPARE(Form1->frameGeometry().topLeft(), CentredOnDesktop(Form1->frameGeometry().size()));
+    }
+
+    void clickingALabelDoesNothing() {
+        TTestProgram program;
+        Form1->show();
+        for (const char* name : {"Label1", "Label2", "Label3"}) {
+            QTest::mouseClick(Control<QLabel>(Form1, QString::fromLatin1(name)), Qt::LeftButton);
+        }
+        QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form1});
+        QVERIFY(!program.application.Terminated());
+    }
+
+    void closingTheIntroEndsTheProgramAtAnyStage_data() {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("while it is shown") << "shown";
+        QTest::newRow("before it was ever shown") << "never shown";
+        QTest::newRow("while hidden behind the questionnaire") << "questionnaire";
+    }
+
+    void closingTheIntroEndsTheProgramAtAnyStage() {
+        QFETCH(QString, stage);
+        TTestProgram program;
+        if (stage != "never shown") Form1->show();
+        if (stage == "questionnaire") {
+            QTest::mouseClick(Control<QPushButton>(Form1, QStringLiteral("Button1")),
+                              Qt::LeftButton);
+        }
+        QVERIFY(!program.application.Terminated());
+        QVERIFY(Form1->close());
+        QVERIFY(program.application.Terminated());
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(!Form3->isVisible());
+    }
+
+    void runShowsTheIntroAloneAndEndsWithZeroWhenItIsClosed() {
+        TTestProgram program;
+        QList<const QWidget*> visibleInTheLoop;
+        QTimer::singleShot(0, Form1, [&visibleInTheLoop] {
+            visibleInTheLoop = VisibleWindows();
+            Form1->close();
+        });
+        QCOMPARE(program.application.Run(), 0);
+        QCOMPARE(visibleInTheLoop, QList<const QWidget*>{Form1});
+        QVERIFY(program.application.Terminated());
+    }
+
+    void theLoopEndsOnlyAfterTheEventsAlreadyQueued() {
+        TTestProgram program;
+        bool queuedEventHandled = false;
+        QTimer::singleShot(0, Form1, [&queuedEventHandled] {
+            QMetaObject::invokeMethod(
+                Form1, [&queuedEventHandled] { queuedEventHandled = true; }, Qt::QueuedConnection);
+            platform::Application->Terminate();
+        });
+        QCOMPARE(program.application.Run(), 0);
+        QVERIFY(queuedEventHandled);
+    }
+
+    void theWindowsCarryTheProgramIcon() {
+#ifdef PROJECT1_HAS_ICONS
+        TTestProgram program;
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        for (const int size : {256, 128, 64, 48, 32, 16}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        }
+#else
+        QSKIP("this build has no icon resources");
+#endif
+    }
+};
+
+QTEST_MAIN(TIntroWindowTest)
+#include "intro_window_test.moc"

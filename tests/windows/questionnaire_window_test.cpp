@@ -1,0 +1,350 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "score.h"
+#include "testapp.h"
+
+namespace {
+
+// The boxes as each frame shows them, top to bottom.
+const QList<int> kFirstFrameBoxes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15, 16,
+                                     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+const QList<int> kSecondFrameBoxes = {10, 11, 12, 13, 29};
+
+QCheckBox* Box(int number) {
+    return Control<QCheckBox>(Form2, QStringLiteral("CheckBox%1").arg(number));
+}
+
+QList<int> TickedBoxes() {
+    QList<int> ticked;
+    for (int number = 1; number <= score::kStatementCount; ++number) {
+        if (Box(number)->isChecked()) ticked.append(number);
+    }
+    return ticked;
+}
+
+// Brings the questionnaire up the way a user gets there: through the intro's button.
+void OpenQuestionnaire() {
+    Form1->show();
+    QTest::mouseClick(Control<QPushButton>(Form1, QStringLiteral("Button1")), Qt::LeftButton);
+}
+
+}  // namespace
+
+class TQuestionnaireWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theQuestionnaireHasItsDesignedResizableSize() {
+        TTestProgram program;
+        QCOMPARE(Form2->windowTitle(), QStringLiteral("Lousy but vital informations"));
+        QCOMPARE(Form2->size(), QSize(376, 606));
+        QCOMPARE(Form2->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(Form2->minimumWidth() < 376 && Form2->minimumHeight() < 606);
+    }
+
+    void eachControlOnTheWindowStandsWhereItWasDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label1") << "Label1"
+                                << "platform::TLabel" << QRect(8, 15, 165, 16)
+                                << "Engine Name (incl. version #) : ";
+        QTest::newRow("Label2") << "Label2"
+                                << "platform::TLabel" << QRect(8, 43, 162, 16)
+                                << "Engine's Elo (don't be cocky!) :";
+        QTest::newRow("Edit1") << "Edit1"
+                               << "QLineEdit" << QRect(200, 8, 168, 23) << "";
+        QTest::newRow("Edit2") << "Edit2"
+                               << "QLineEdit" << QRect(200, 36, 168, 23) << "";
+        QTest::newRow("RadioGroup1")
+            << "RadioGroup1"
+            << "QGroupBox" << QRect(8, 72, 360, 384) << "Now check these boxes if your engine :";
+        QTest::newRow("RadioGroup2") << "RadioGroup2"
+                                     << "QGroupBox" << QRect(7, 456, 361, 104)
+                                     << "Last but not least, does your program supports :";
+        QTest::newRow("Button1") << "Button1"
+                                 << "QPushButton" << QRect(112, 568, 160, 25)
+                                 << "Done! lousy me, now!";
+    }
+
+    void eachControlOnTheWindowStandsWhereItWasDesigned() {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QRect, designed);
+        QFETCH(QString, text);
+        TTestProgram program;
+        auto* control = Control<QWidget>(Form2, name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), Form2);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->geometry(), QRect(designed.topLeft(),
+                                              QSize(label->sizeHint().width(), designed.height())));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(edit->text(), text);
+            QCOMPARE(edit->maxLength(), 32767);
+            QCOMPARE(edit->geometry(), designed);
+        } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+            QCOMPARE(frame->title(), text);
+            QVERIFY(!frame->isCheckable());
+            QCOMPARE(frame->geometry(), designed);
+        } else {
+            QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
+            QCOMPARE(control->geometry(), designed);
+        }
+    }
+
+    void eachBoxShowsItsStatementUntickedInItsRow_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QRect>("designed");
+        int top = 6;
+        for (int row = 0; row < kFirstFrameBoxes.size(); ++row) {
+            const int height = row < 6 ? 14 : 15;
+            const int number = kFirstFrameBoxes[row];
+            QTest::addRow("CheckBox%d", number)
+                << number << "RadioGroup1" << QRect(6, top, 344, height);
+            top += height;
+        }
+        top = 6;
+        for (int row = 0; row < kSecondFrameBoxes.size(); ++row) {
+            const int height = row < 1 ? 14 : 15;
+            const int number = kSecondFrameBoxes[row];
+            QTest::addRow("CheckBox%d", number)
+                << number << "RadioGroup2" << QRect(6, top, 345, height);
+            top += height;
+        }
+    }
+
+    void eachBoxShowsItsStatementUntickedInItsRow() {
+        QFETCH(int, number);
+        QFETCH(QString, frame);
+        QFETCH(QRect, designed);
+        TTestProgram program;
+        QCheckBox* box = Box(number);
+        QVERIFY(box);
+        // The rows are placed in the frame's client area, below its title and inside its edges.
+        QWidget* client = box->parentWidget();
+        QCOMPARE(client->parentWidget(), Control<QGroupBox>(Form2, frame));
+        QCOMPARE(client->geometry(),
+                 frame == "RadioGroup1" ? QRect(2, 16, 356, 366) : QRect(2, 16, 357, 86));
+        QCOMPARE(box->geometry(), designed);
+        QCOMPARE(box->text(), QString::fromUtf8(score::StatementFor(number).Text.data(),
+                                                score::StatementFor(number).Text.size()));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isTristate());
+        // Nothing of the statement or its square is cut off by the row.
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+        QVERIFY(box->rect().contains(IndicatorRect(box)));
+    }
+
+    void tabGoesThroughTheEditsTheBoxesInFrameOrderAndTheButton() {
+        TTestProgram program;
+        QStringList names = {QStringLiteral("Edit1"), QStringLiteral("Edit2")};
+        for (const int number : kFirstFrameBoxes + kSecondFrameBoxes) {
+            names.append(QStringLiteral("CheckBox%1").arg(number));
+        }
+        names.append(QStringLiteral("Button1"));
+        QCOMPARE(TabOrder(Form2), Controls(Form2, names));
+    }
+
+    void theNameEditHasTheFocusWhenShown() {
+        TTestProgram program;
+        OpenQuestionnaire();
+        QCOMPARE(Form2->focusWidget(), Control<QWidget>(Form2, QStringLiteral("Edit1")));
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(Form2, QStringLiteral("Edit1")));
+    }
+
+    void enterInAnEditDoesNotPressTheButton() {
+        TTestProgram program;
+        OpenQuestionnaire();
+        auto* button = Control<QPushButton>(Form2, QStringLiteral("Button1"));
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        for (const char* name : {"Edit1", "Edit2"}) {
+            auto* edit = Control<QLineEdit>(Form2, QString::fromLatin1(name));
+            QTest::keyClicks(edit, QStringLiteral("2500"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(edit, Qt::Key_Enter);
+        }
+        QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form2});
+    }
+
+    void tickingABoxChangesNoOtherBox() {
+        TTestProgram program;
+        OpenQuestionnaire();
+        for (int number = 1; number <= score::kStatementCount; ++number) {
+            ClickIndicator(Box(number));
+            QCOMPARE(TickedBoxes(), QList<int>{number});
+            ClickIndicator(Box(number));
+            QCOMPARE(TickedBoxes(), QList<int>{});
+        }
+        // Ticked together, each keeps its own state: the frames offer no choice of their own.
+        for (const int number : {3, 10, 29, 1}) ClickIndicator(Box(number));
+        QCOMPARE(TickedBoxes(), (QList<int>{1, 3, 10, 29}));
+    }
+
+    void theButtonScoresWhatTheUserEntered_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("elo");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("nothing entered")
+            << ""
+            << "" << QList<int>{} << "Your engine scored 1260 Quib Points!"
+            << "Now pigs can fly!"
+            << "Whoohoo!";
+        QTest::newRow("a rated engine, below 1000")
+            << "Deep Lousy 1.0"
+            << "2500" << QList<int>{} << "Deep Lousy 1.0 scored 510 Quib Points!"
+            << "Don't waste your talent with not being sucky!"
+            << "That sucks! :(";
+        QTest::newRow("a name keeps its trailing blanks")
+            << "Lousy  "
+            << "2500" << QList<int>{} << "Lousy   scored 510 Quib Points!"
+            << "Don't waste your talent with not being sucky!"
+            << "That sucks! :(";
+        QTest::newRow("a name of one blank is a name")
+            << " "
+            << "2500" << QList<int>{} << "  scored 510 Quib Points!"
+            << "Don't waste your talent with not being sucky!"
+            << "That sucks! :(";
+        QTest::newRow("an Elo with a trailing blank counts as 0")
+            << ""
+            << "2500 " << QList<int>{} << "Your engine scored 1260 Quib Points!"
+            << "Now pigs can fly!"
+            << "Whoohoo!";
+        QTest::newRow("a name in other scripts")
+            << QString::fromUtf8("Är svensk, \xC3\xA9") << "" << QList<int>{}
+            << QString::fromUtf8("Är svensk, \xC3\xA9 scored 1260 Quib Points!")
+            << "Now pigs can fly!"
+            << "Whoohoo!";
+        QTest::newRow("the lowest total, boxes in both frames")
+            << "Perfect"
+            << "3000" << QList<int>{3, 5, 6, 10, 11, 12, 13, 29} << "Perfect scored 0 Quib Points!"
+            << "You engine totally not sucks, dude! :("
+            << "That sucks! :(";
+        QTest::newRow("a clone and not a clone, 2000 and above")
+            << ""
+            << "" << QList<int>{1, 2, 4, 5} << "Your engine scored 2060 Quib Points!"
+            << "Excellent result, send it to Quib!"
+            << "I rule! :D";
+        QList<int> everything;
+        for (int number = 1; number <= score::kStatementCount; ++number) everything << number;
+        QTest::newRow("everything ticked")
+            << ""
+            << "" << everything << "Your engine scored 2465 Quib Points!"
+            << "You're a Grand Master of lousyness!"
+            << "I rule! :D";
+        QTest::newRow("the highest total")
+            << "Worst"
+            << "1" << QList<int>{1,  2,  4,  7,  8,  9,  14, 15, 16, 17, 18,
+                                 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}
+            << "Worst scored 3174 Quib Points!"
+            << "Your engine excells att sucking, well done!"
+            << "I rule! :D";
+    }
+
+    void theButtonScoresWhatTheUserEntered() {
+        QFETCH(QString, name);
+        QFETCH(QString, elo);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, sentence);
+        QFETCH(QString, verdict);
+        QFETCH(QString, caption);
+        TTestProgram program;
+        OpenQuestionnaire();
+        TypeText(Control<QLineEdit>(Form2, QStringLiteral("Edit1")), name);
+        TypeText(Control<QLineEdit>(Form2, QStringLiteral("Edit2")), elo);
+        QCOMPARE(Control<QLineEdit>(Form2, QStringLiteral("Edit1"))->text(), name);
+        for (const int number : ticked) ClickIndicator(Box(number));
+        QCOMPARE(TickedBoxes(), ticked);
+        QTest::mouseClick(Control<QPushButton>(Form2, QStringLiteral("Button1")), Qt::LeftButton);
+
+        QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form3});
+        QCOMPARE(Control<QLabel>(Form3, QStringLiteral("Label2"))->text(), sentence);
+        QCOMPARE(Control<QLabel>(Form3, QStringLiteral("Label3"))->text(), verdict);
+        QCOMPARE(Control<QPushButton>(Form3, QStringLiteral("Button1"))->text(), caption);
+        // What the user entered stays in the questionnaire.
+        QCOMPARE(Control<QLineEdit>(Form2, QStringLiteral("Edit2"))->text(), elo);
+        QCOMPARE(TickedBoxes(), ticked);
+        QVERIFY(!program.application.Terminated());
+    }
+
+    void anyTextInTheEditsGivesAResult_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("elo");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("the longest name an edit holds") << QString(32767, QLatin1Char('W')) << ""
+                                                        << "Now pigs can fly!";
+        QTest::newRow("tabs, controls and emoji")
+            << QString::fromUtf8("\t\x01 \xF0\x9F\x90\xB7 \xE2\x80\x8F\xD7\xA9")
+            << QString::fromUtf8("\xF0\x9F\x90\xB7") << "Now pigs can fly!";
+        QTest::newRow("an Elo too large to read")
+            << "Big" << QString(300, QLatin1Char('9')) << "Now pigs can fly!";
+        QTest::newRow("markup is text") << "<b>Lousy</b> &amp;"
+                                        << "<i>2500</i>"
+                                        << "Now pigs can fly!";
+        QTest::newRow("the smallest Elo") << ""
+                                          << "-2147483648"
+                                          << "Now pigs can fly!";
+        QTest::newRow("a hexadecimal Elo") << ""
+                                           << "$9C4"
+                                           << "Don't waste your talent with not being sucky!";
+    }
+
+    void anyTextInTheEditsGivesAResult() {
+        QFETCH(QString, name);
+        QFETCH(QString, elo);
+        QFETCH(QString, verdict);
+        TTestProgram program;
+        OpenQuestionnaire();
+        // Pasted rather than typed: the same edit, whatever way the text got in.
+        Control<QLineEdit>(Form2, QStringLiteral("Edit1"))->insert(name);
+        Control<QLineEdit>(Form2, QStringLiteral("Edit2"))->insert(elo);
+        QTest::mouseClick(Control<QPushButton>(Form2, QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form3});
+        const QString typed = Control<QLineEdit>(Form2, QStringLiteral("Edit1"))->text();
+        auto* sentence = Control<QLabel>(Form3, QStringLiteral("Label2"));
+        QVERIFY(
+            sentence->text().startsWith(typed.isEmpty() ? QStringLiteral("Your engine") : typed));
+        QVERIFY(sentence->text().endsWith(QStringLiteral(" Quib Points!")));
+        QCOMPARE(Control<QLabel>(Form3, QStringLiteral("Label3"))->text(), verdict);
+    }
+
+    void closingTheQuestionnaire_data() {
+        QTest::addColumn<bool>("introOnScreen");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("alone on screen ends the program") << false << true;
+        QTest::newRow("with the intro still on screen only hides it") << true << false;
+    }
+
+    void closingTheQuestionnaire() {
+        QFETCH(bool, introOnScreen);
+        QFETCH(bool, ends);
+        TTestProgram program;
+        if (introOnScreen) {
+            Form1->show();
+            Form2->show();
+        } else {
+            OpenQuestionnaire();
+        }
+        QVERIFY(Form2->close());
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(program.application.Terminated(), ends);
+        QVERIFY(!Form3->isVisible());
+    }
+};
+
+QTEST_MAIN(TQuestionnaireWindowTest)
+#include "questionnaire_window_test.moc"

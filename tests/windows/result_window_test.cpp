@@ -1,0 +1,189 @@
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "testapp.h"
+
+namespace {
+
+QLabel* Label(const char* name) {
+    return Control<QLabel>(Form3, QString::fromLatin1(name));
+}
+
+QPushButton* Button() {
+    return Control<QPushButton>(Form3, QStringLiteral("Button1"));
+}
+
+}  // namespace
+
+class TResultWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theResultHasItsDesignedResizableSize() {
+        TTestProgram program;
+        QCOMPARE(Form3->windowTitle(), QStringLiteral("Quib Points computed..."));
+        QCOMPARE(Form3->size(), QSize(326, 122));
+        QCOMPARE(Form3->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(Form3->minimumWidth() < 326 && Form3->minimumHeight() < 122);
+    }
+
+    void eachControlStandsWhereItWasDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label1") << "Label1" << QRect(88, 8, 169, 25) << "Congratulations!";
+        QTest::newRow("Label2") << "Label2" << QRect(74, 40, 192, 16)
+                                << "Your engine scored xxxx Quib Points !";
+        QTest::newRow("Label3") << "Label3" << QRect(56, 64, 234, 16)
+                                << "So your engine excells at sucking, well done!";
+        QTest::newRow("Button1") << "Button1" << QRect(112, 88, 99, 25) << "Whoohoo!";
+    }
+
+    void eachControlStandsWhereItWasDesigned() {
+        QFETCH(QString, name);
+        QFETCH(QRect, designed);
+        QFETCH(QString, text);
+        TTestProgram program;
+        auto* control = Control<QWidget>(Form3, name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget(), Form3);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(QString::fromLatin1(label->metaObject()->className()),
+                     QStringLiteral("platform::TLabel"));
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->geometry(), QRect(designed.topLeft(),
+                                              QSize(label->sizeHint().width(), designed.height())));
+        } else {
+            QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
+            QCOMPARE(control->geometry(), designed);
+        }
+    }
+
+    void theHeadingHasItsOwnBoldFont() {
+        TTestProgram program;
+        const QFont font = Label("Label1")->font();
+        QVERIFY(font.bold());
+        QCOMPARE(font.pixelSize(), 21);
+        const QString family = QFontInfo(font).family();
+        QVERIFY2(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"),
+                 qPrintable(family));
+        // The other labels keep the window's font.
+        QCOMPARE(Label("Label2")->font(), Form3->font());
+        QVERIFY(!Label("Label2")->font().bold());
+        QVERIFY(Label("Label1")->sizeHint().width() >
+                Label("Label2")->fontMetrics().horizontalAdvance(Label("Label1")->text()));
+    }
+
+    void onlyTheButtonTakesTheFocus() {
+        TTestProgram program;
+        QCOMPARE(TabOrder(Form3), QList<QWidget*>{Button()});
+        QVERIFY(!Button()->isDefault());
+        QVERIFY(!Button()->autoDefault());
+        Form3->ShowResult(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+        QCOMPARE(Form3->focusWidget(), Button());
+    }
+
+    void showResultCentresTheLabelsOnTheDesignedWidth_data() {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("windowSize");
+        QTest::newRow("a usual result") << "Your engine scored 1260 Quib Points!"
+                                        << "Now pigs can fly!"
+                                        << "Whoohoo!" << QSize(326, 122);
+        QTest::newRow("a sentence wider than the window")
+            << QStringLiteral(
+                   "A very long engine name, far too long for this small window, v1.0.0 "
+                   "scored 3174 Quib Points!")
+            << "Your engine excells att sucking, well done!"
+            << "I rule! :D" << QSize(326, 122);
+        QTest::newRow("empty texts") << ""
+                                     << ""
+                                     << "" << QSize(326, 122);
+        QTest::newRow("markup is shown as typed") << "<b>Lousy</b> scored 510 Quib Points!"
+                                                  << "Don't waste your talent with not being sucky!"
+                                                  << "That sucks! :(" << QSize(326, 122);
+        QTest::newRow("a window the user made wider first")
+            << "Your engine scored 0 Quib Points!"
+            << "You engine totally not sucks, dude! :("
+            << "That sucks! :(" << QSize(700, 300);
+    }
+
+    void showResultCentresTheLabelsOnTheDesignedWidth() {
+        QFETCH(QString, sentence);
+        QFETCH(QString, verdict);
+        QFETCH(QString, caption);
+        QFETCH(QSize, windowSize);
+        TTestProgram program;
+        Form3->resize(windowSize);
+        Form3->ShowResult(sentence, verdict, caption);
+
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(Label("Label1")->text(), QStringLiteral("Congratulations!"));
+        QCOMPARE(Label("Label2")->text(), sentence);
+        QCOMPARE(Label("Label3")->text(), verdict);
+        QCOMPARE(Button()->text(), caption);
+        const QList<QPair<const char*, int>> tops = {{"Label1", 8}, {"Label2", 40}, {"Label3", 64}};
+        for (const auto& [name, top] : tops) {
+            QLabel* label = Label(name);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(!label->wordWrap());
+            QCOMPARE(label->width(), label->sizeHint().width());
+            // A label wider than the window starts left of it, by half its excess, truncated.
+            QCOMPARE(label->x(), (326 - label->width()) / 2);
+            QCOMPARE(label->y(), top);
+        }
+        if (sentence.size() > 80) {
+            QVERIFY(Label("Label2")->x() < 0);
+            QVERIFY(Label("Label2")->geometry().right() >= 326);
+        }
+    }
+
+    void resizingTheWindowMovesNoLabel() {
+        TTestProgram program;
+        Form3->ShowResult(QStringLiteral("Your engine scored 1260 Quib Points!"),
+                          QStringLiteral("Now pigs can fly!"), QStringLiteral("Whoohoo!"));
+        const QList<QRect> before = {Label("Label1")->geometry(), Label("Label2")->geometry(),
+                                     Label("Label3")->geometry(), Button()->geometry()};
+        Form3->resize(640, 480);
+        QCOMPARE(Form3->size(), QSize(640, 480));
+        Form3->resize(200, 90);
+        const QList<QRect> after = {Label("Label1")->geometry(), Label("Label2")->geometry(),
+                                    Label("Label3")->geometry(), Button()->geometry()};
+        QCOMPARE(after, before);
+    }
+
+    void theResultIsCentredOnTheDesktop() {
+        TTestProgram program;
+        Form3->ShowResult(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+        QCOMPARE(Form3->frameGeometry().topLeft(), CentredOnDesktop(Form3->frameGeometry().size()));
+    }
+
+    void closingTheResultEndsTheProgram_data() {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("by its button") << true;
+        QTest::newRow("by its close box") << false;
+    }
+
+    void closingTheResultEndsTheProgram() {
+        QFETCH(bool, byButton);
+        TTestProgram program;
+        // The intro stays on screen here, so only the result's own close handler can end it.
+        Form1->show();
+        Form3->ShowResult(QStringLiteral("Your engine scored 1260 Quib Points!"),
+                          QStringLiteral("Now pigs can fly!"), QStringLiteral("Whoohoo!"));
+        QVERIFY(!program.application.Terminated());
+        if (byButton) {
+            QTest::mouseClick(Button(), Qt::LeftButton);
+        } else {
+            QVERIFY(Form3->close());
+        }
+        QVERIFY(program.application.Terminated());
+        QVERIFY(!Form3->isVisible());
+    }
+};
+
+QTEST_MAIN(TResultWindowTest)
+#include "result_window_test.moc"
