@@ -75,7 +75,7 @@ def check_metainfo(prefix, version, appstreamcli):
             f"the launchable {launchable.text!r} is not installed",
         )
     releases = [release.get("version") for release in component.iter("release")]
-    check(releases[:1] == [version], f"the newest release is {releases[:1]}, the build is {version}")
+    check(releases[:1] == [version], f"newest release {releases[:1]}, but the build is {version}")
 
 
 def main():

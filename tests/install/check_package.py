@@ -26,7 +26,8 @@ def output_of(command):
 
 def depends_names(depends):
     """Package names of a Depends field, each alternative counted: 'a (>= 1) | b, c' -> a, b, c."""
-    return {re.split(r"[\s(:]", alternative.strip())[0] for alternative in re.split(r"[,|]", depends)}
+    alternatives = re.split(r"[,|]", depends)
+    return {re.split(r"[\s(:]", alternative.strip())[0] for alternative in alternatives}
 
 
 def qt_packages_needed(binary):

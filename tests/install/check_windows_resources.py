@@ -142,7 +142,7 @@ def check_version(entries, version):
     numbers = [int(part) for part in version.split(".")] + [0]
     want = ((numbers[0] << 16) | numbers[1], (numbers[2] << 16) | numbers[3])
     check((file_ms, file_ls) == want, f"file version numbers {file_ms:#x},{file_ls:#x}")
-    check((product_ms, product_ls) == want, f"product version numbers {product_ms:#x},{product_ls:#x}")
+    check((product_ms, product_ls) == want, f"product version {product_ms:#x},{product_ls:#x}")
     strings = version_strings(root)
     for name, value in [
         ("ProductName", "project1"),
