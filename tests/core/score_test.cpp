@@ -516,7 +516,7 @@ TEST(ScoreRange, EloPointsTakeEveryValueFrom0To1499AndNoOther) {
     }
 }
 
-// The Elo points for `points` (0..1499) come from the text of an Elo that gives them.
+// An Elo text that earns `points`, for any of 0..1499.
 std::string EloTextFor(std::int32_t points) {
     return std::to_string(3000 - 2 * points);
 }
@@ -532,6 +532,8 @@ std::int32_t PointsOf(int number, bool ticked) {
     return ticked ? statement.PointsTicked : statement.PointsNotTicked;
 }
 
+// A total is the Elo points (0..1499, proved above) plus a statement sum: every sum is enumerated,
+// then a sheet for every total is built and scored.
 TEST(ScoreRange, EveryTotalFrom0To3174OccursAndNoOther) {
     // Each reachable statement sum, with the ticked boxes (bit n - 1 for box n) of one sheet.
     constexpr std::size_t kSums = 4096;
@@ -551,6 +553,11 @@ TEST(ScoreRange, EveryTotalFrom0To3174OccursAndNoOther) {
         reachable = std::move(next);
     }
 
+    std::int32_t othersNotTicked = 0;
+    for (int number = 1; number <= score::kStatementCount; ++number) {
+        if (!IsBonusBox(number)) othersNotTicked += PointsOf(number, false);
+    }
+
     // The four bonus boxes pay their own points plus 50 per pair ticked together.
     std::vector<std::optional<std::uint32_t>> sums(kSums);
     for (std::uint32_t state = 0; state < 16; ++state) {
@@ -563,6 +570,11 @@ TEST(ScoreRange, EveryTotalFrom0To3174OccursAndNoOther) {
         }
         if ((state & 0b0011u) == 0b0011u) share += 50;
         if ((state & 0b1100u) == 0b1100u) share += 50;
+        score::TAnswerSheet bonusBoxesOnly = SheetWith(EloTextFor(0), {});
+        for (const int number : kBonusBoxes)
+            bonusBoxesOnly.Checked[number] = (ticks >> (number - 1)) & 1u;
+        ASSERT_EQ(score::ScoreAnswerSheet(bonusBoxesOnly), othersNotTicked + share)
+            << "state " << state;
         const auto offset = static_cast<std::size_t>(share);
         for (std::size_t sum = 0; sum + offset < kSums; ++sum) {
             if (reachable[sum] && !sums[sum + offset]) sums[sum + offset] = *reachable[sum] | ticks;
