@@ -16,7 +16,7 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-    // Windows go in the reverse order of their creation, the main window last.
+    // In reverse order of creation, so the main window, which ends the program, goes last.
     while (!forms_.empty()) forms_.pop_back();
     for (const auto& reset : resetters_) reset();
     if (Application == this) Application = nullptr;

@@ -135,7 +135,9 @@ private slots:
             QCOMPARE(label->x(), (326 - label->width()) / 2);
             QCOMPARE(label->y(), top);
         }
-        if (sentence.size() > 80) {
+        // A sentence too wide for the window runs past both of its sides, whole.
+        if (QTest::currentDataTag() == QLatin1String("a sentence wider than the window")) {
+            QVERIFY(Label("Label2")->width() > 326);
             QVERIFY(Label("Label2")->x() < 0);
             QVERIFY(Label("Label2")->geometry().right() >= 326);
         }
