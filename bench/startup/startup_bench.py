@@ -2,8 +2,9 @@
 """Start-up cost of the program against a bare Qt Widgets window, on a private Xvfb display.
 
 Each run starts one process and times it from just before the fork to the MapNotify of its
-first window, then reads its memory from /proc once it has gone quiet. Runs of the program
-and of the bare window alternate, so that both see the same machine load.
+first window, and to the moment that window first shows the picture it keeps; then it reads
+the process's memory from /proc once the process has gone quiet. Runs of the program and of
+the bare window alternate, so that both see the same machine load.
 """
 
 import argparse
@@ -40,6 +41,22 @@ def wait_until_quiet(pid, quiet_for=0.15, limit=3.0):
             return
 
 
+def first_paint(client, window, still_for=0.2, limit=5.0):
+    """When the window first showed the picture that it then kept for still_for seconds."""
+    since, picture = None, None
+    deadline = time.perf_counter() + limit
+    while time.perf_counter() < deadline:
+        image = client.capture(window)
+        now = time.perf_counter()
+        if image is not None and not image.is_uniform():
+            if image != picture:
+                since, picture = now, image
+            elif now - since >= still_for:
+                return since
+        time.sleep(0.001)
+    raise RuntimeError("the window did not hold still")
+
+
 def memory_kib(pid):
     values = {}
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
@@ -70,6 +87,7 @@ def one_run(display, command, title, timeout=30.0):
                     if client.name(mapped) == title:
                         window, shown = mapped, when
                         break
+            painted = first_paint(client, window)
             wait_until_quiet(process.pid)
             memory = memory_kib(process.pid)
             client.request_close(window)
@@ -78,7 +96,7 @@ def one_run(display, command, title, timeout=30.0):
             if process.poll() is None:
                 process.kill()
                 process.wait()
-    return {"ms": (shown - started) * 1000.0, **memory}
+    return {"ms": (shown - started) * 1000.0, "paint_ms": (painted - started) * 1000.0, **memory}
 
 
 def main():
@@ -105,14 +123,15 @@ def main():
     print(f"{args.runs} runs each, alternating; display {display.name} (Xvfb, no window manager)")
     print(f"{'':28}{'program':>12}{'bare':>12}{'ratio':>10}")
     verdicts = []
-    for key, label in (("ms", "exec to mapped (ms)"), ("Rss", "RSS (KiB)"),
+    for key, label in (("ms", "exec to mapped (ms)"), ("paint_ms", "exec to painted (ms)"),
+                       ("Rss", "RSS (KiB)"),
                        ("Private_Dirty", "Private_Dirty (KiB)"), ("Pss", "PSS (KiB)")):
         program = [r[key] for r in results["program"]]
         bare = [r[key] for r in results["bare"]]
         ratio = statistics.median(p / b for p, b in zip(program, bare))
         print(f"{label:28}{statistics.median(program):12.1f}{statistics.median(bare):12.1f}"
               f"{ratio:10.3f}")
-        if key in ("ms", "Private_Dirty"):
+        if key in ("ms", "paint_ms", "Private_Dirty"):
             verdicts.append(f"{label}: {'within' if ratio <= 1.10 else 'OVER'} 1.10x")
     print("medians; ratio = median of the per-run ratios program / bare")
     print("; ".join(verdicts))

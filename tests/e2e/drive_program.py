@@ -237,8 +237,11 @@ class Session:
         """Clicks a check box on its indicator and waits for the indicator to change."""
         left, top, _, height = CHECK_BOXES[number]
         indicator = (left, top, 14, height)
+        at = (left + 6, top + height // 2)
+        # Hovering changes the indicator too, so the picture to compare with is the hovered one.
+        self.xdotool("mousemove", "--window", str(window), str(at[0]), str(at[1]))
         before = self.painted(window).crop(*indicator)
-        self.click(window, indicator, at=(left + 6, top + height // 2))
+        self.xdotool("click", "1")
         poll(
             lambda: (lambda now: now is not None and now.crop(*indicator) != before)(
                 self.x.capture(window)
