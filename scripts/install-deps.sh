@@ -14,6 +14,8 @@ packages=(
     python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream
     # driving the real program under a virtual display
     xvfb xauth xdotool x11-utils imagemagick xclip
+    # reading the running program as a screen reader does, over AT-SPI on a private D-Bus
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()
