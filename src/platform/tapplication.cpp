@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMetaObject>
+#include <QPixmap>
 #include <algorithm>
 #include <cstdio>
 
@@ -50,9 +53,15 @@ void TApplication::Initialize() {
     font.setPixelSize(11);
     QApplication::setFont(font);
     // The icon's images are linked into the program as resources; a test build may lack them.
+    // Every size given here is decoded and sent to the window system at start-up; the desktop
+    // takes its large icons from the installed theme or the executable's resources instead.
     QIcon icon;
-    for (const int size : {256, 128, 64, 48, 32, 16}) {
-        icon.addFile(QStringLiteral(":/icons/project1-%1.png").arg(size), QSize(size, size));
+    for (const int size : {64, 48, 32, 16}) {
+        // A named format, not guessed: guessing loads every image plugin to ask it.
+        QImageReader reader(QStringLiteral(":/icons/project1-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     if (!icon.availableSizes().isEmpty()) QApplication::setWindowIcon(icon);
 }

@@ -163,7 +163,7 @@ private slots:
 #ifdef PROJECT1_HAS_ICONS
         TTestProgram program;
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (const int size : {256, 128, 64, 48, 32, 16}) {
+        for (const int size : {64, 48, 32, 16}) {
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         }
 #else
