@@ -5,7 +5,6 @@ D-Bus starts on demand; run under dbus-run-session, so that the bus, the accessi
 its registry are the test's own. Keys go through xdotool (XTEST, as from a real keyboard).
 """
 
-import os
 import subprocess
 import sys
 import time
@@ -78,7 +77,7 @@ SECOND_FRAME_BOXES = [10, 11, 12, 13, 29]
 # and a pass never waits this long.
 WAIT = 30.0
 
-# A window's own plain container; it draws nothing that a screen reader would read out.
+# Plain containers, such as a frame's inner area: they hold controls but are none themselves.
 CONTAINER = "filler"
 
 Atspi.set_timeout(10000, 30000)
@@ -165,13 +164,14 @@ class Session:
         self.display.close()
 
     def start(self):
-        self.process = subprocess.Popen(
-            [self.program],
-            env=self.env,
-            stdin=subprocess.DEVNULL,
-            stdout=open(self.log_path, "wb"),
-            stderr=subprocess.STDOUT,
-        )
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(
+                [self.program],
+                env=self.env,
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=subprocess.STDOUT,
+            )
 
     def program_log(self):
         return self.log_path.read_text(errors="replace") if self.log_path.exists() else ""
