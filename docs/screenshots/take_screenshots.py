@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """Takes the README's pictures of the three windows, on a private Xvfb display.
 
-The questionnaire is filled in over AT-SPI, so run it under a D-Bus session of its own:
+The questionnaire is filled in over AT-SPI, on a D-Bus session of the script's own:
 
-    dbus-run-session -- /usr/bin/python3 docs/screenshots/take_screenshots.py \\
-        --program build/ci/src/project1
+    /usr/bin/python3 docs/screenshots/take_screenshots.py --program build/ci/src/project1
 
 --scale 2 takes them at twice the pixel density instead, to see that the windows draw sharply;
 give those another --output, the README shows the normal ones.
@@ -28,6 +27,7 @@ from a11y_session import (  # noqa: E402
     STATEMENTS,
     Atspi,
     Session,
+    run_privately,
     text_of,
     xsession,
 )
@@ -50,6 +50,9 @@ def main():
     parser.add_argument("--output", default=str(Path(__file__).resolve().parent))
     parser.add_argument("--scale", type=int, default=1)
     args = parser.parse_args()
+    outside = run_privately()
+    if outside is not None:
+        return outside
 
     output = Path(args.output)
     output.mkdir(parents=True, exist_ok=True)

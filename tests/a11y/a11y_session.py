@@ -1,12 +1,16 @@
 """The real program on a private Xvfb display, read and driven as assistive technology does.
 
 A screen reader sees the program over AT-SPI, through the accessibility bus that the session's
-D-Bus starts on demand; run under dbus-run-session, so that the bus, the accessibility bus and
-its registry are the test's own. Keys go through xdotool (XTEST, as from a real keyboard).
+D-Bus starts on demand. run_privately() gives a script its own D-Bus session and runtime folder,
+so that the bus, the accessibility bus and its registry are its own, whoever else runs at once.
+Keys go through xdotool (XTEST, as from a real keyboard).
 """
 
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import warnings
 from pathlib import Path
@@ -81,6 +85,28 @@ WAIT = 30.0
 CONTAINER = "filler"
 
 Atspi.set_timeout(10000, 30000)
+
+
+_INSIDE = "PROJECT1_PRIVATE_A11Y_SESSION"
+
+
+def run_privately():
+    """Runs the calling script again inside a D-Bus session and runtime folder of its own.
+
+    Returns None when already inside, else the exit code of the run inside.
+    """
+    if os.environ.get(_INSIDE) == "1":
+        return None
+    launcher = shutil.which("dbus-run-session")
+    if launcher is None:
+        raise SystemExit("dbus-run-session is missing; scripts/install-deps.sh installs it")
+    # The accessibility bus listens in the runtime folder: a shared one would be one bus for all.
+    with tempfile.TemporaryDirectory(prefix="project1-a11y-") as runtime:
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{_INSIDE: "1"})
+        # A reader with a display would take the accessibility bus that display announces.
+        for inherited in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS"):
+            env.pop(inherited, None)
+        return subprocess.run([launcher, "--", sys.executable, *sys.argv], env=env).returncode
 
 
 class Failure(AssertionError):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Uses the real program as a blind user and as a keyboard-only user would, one scenario a run.
 
-Run under dbus-run-session: the screen reader's side is AT-SPI on the session's own D-Bus.
+The screen reader's side is AT-SPI, on a D-Bus session that the script starts for itself.
 """
 
 import argparse
@@ -33,6 +33,7 @@ from a11y_session import (
     has_state,
     require,
     spoken,
+    run_privately,
     text_of,
 )
 
@@ -180,6 +181,9 @@ def main():
     parser.add_argument("--output", required=True, help="folder for the program's logs")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
+    outside = run_privately()
+    if outside is not None:
+        return outside
 
     logs = Path(args.output) / "logs"
     logs.mkdir(parents=True, exist_ok=True)
