@@ -15,7 +15,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "a11y"))
+TESTS = Path(__file__).resolve().parents[2] / "tests"
+sys.path[:0] = [str(TESTS / "a11y"), str(TESTS / "e2e")]
+import xsession  # noqa: E402
 from a11y_session import (  # noqa: E402
     DONE_BUTTON,
     ELO_EDIT,
@@ -24,17 +26,14 @@ from a11y_session import (  # noqa: E402
     NAME_EDIT,
     QUESTIONNAIRE,
     RESULT,
-    STATEMENTS,
-    Atspi,
     Session,
     run_privately,
-    text_of,
-    xsession,
 )
 
 
 def photograph(session, title, path):
-    window = session.painted(title)
+    window = session.x_window(title)
+    session.painted(window)
     subprocess.run(
         ["import", "-window", str(window), "-strip", f"png:{path}"],
         env=session.tool_env,
@@ -68,13 +67,9 @@ def main():
 
             questionnaire = session.window(QUESTIONNAIRE)
             for edit_name, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
-                edit = session.find(questionnaire, "text", edit_name)
-                Atspi.EditableText.set_text_contents(edit, text)
-                session.poll(lambda: text_of(edit) == text, f"{edit_name!r} to hold {text!r}")
+                session.set_text(session.find(questionnaire, "text", edit_name), text)
             for number in (1, 19, 20):
-                box = session.find(questionnaire, "check box", STATEMENTS[number])
-                session.act(box, "Toggle")
-                session.poll(lambda: box.get_state_set().contains(Atspi.StateType.CHECKED), "tick")
+                session.tick(questionnaire, number)
             photograph(session, QUESTIONNAIRE, output / "questionnaire.png")
             session.act(session.find(questionnaire, "push button", DONE_BUTTON), "Press")
 

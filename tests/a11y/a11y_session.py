@@ -11,12 +11,20 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import warnings
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-import xsession  # noqa: E402
+from program_session import (  # noqa: E402, F401
+    INTRO,
+    QUESTIONNAIRE,
+    RESULT,
+    Failure,
+    ProgramSession,
+    require,
+    run_scenario,
+    scenario_arguments,
+)
 
 import gi  # noqa: E402
 
@@ -24,9 +32,6 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 APPLICATION = "project1"
-INTRO = "Flumtrax v0.3"
-QUESTIONNAIRE = "Lousy but vital informations"
-RESULT = "Quib Points computed..."
 
 INTRO_TEXTS = [
     "This Calculator has been designed with great Scientific Lousyness in mind.",
@@ -109,15 +114,6 @@ def run_privately():
         return subprocess.run([launcher, "--", sys.executable, *sys.argv], env=env).returncode
 
 
-class Failure(AssertionError):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def children(accessible):
     found = []
     for index in range(accessible.get_child_count()):
@@ -156,24 +152,17 @@ def describe(pairs):
     return "\n".join(f"  {role}: {name!r}" for role, name in pairs)
 
 
-class Session:
+class Session(ProgramSession):
     """One Xvfb display, the program on it, and what a screen reader and a keyboard do to it."""
 
+    wait = draw_within = exit_within = WAIT
+
     def __init__(self, program, logs, name, environment=None, screen=None):
-        self.program = program
-        self.logs = Path(logs)
-        self.name = name
-        width, height = screen or (xsession.SCREEN_WIDTH, xsession.SCREEN_HEIGHT)
-        self.display = xsession.VirtualDisplay(width, height)
-        self.x = xsession.XClient(self.display.name)
-        self.env = self.display.environment()
+        super().__init__(program, logs, name, screen)
         self.env.pop("QT_ACCESSIBILITY", None)
         # Qt otherwise asks the desktop whether a screen reader runs, and there is no desktop.
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.env.update(environment or {})
-        self.tool_env = dict(self.env, LC_ALL="C.UTF-8")
-        self.process = None
-        self.log_path = self.logs / f"{name}.log"
         self.renamed = []
         self.listener = Atspi.EventListener.new(self._on_renamed)
         self.listener.register("object:property-change:accessible-name")
@@ -182,52 +171,28 @@ class Session:
         self.renamed.append((event.source.get_role_name(), event.source.get_name()))
 
     def close(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
         self.listener.deregister("object:property-change:accessible-name")
-        self.x.close()
-        self.display.close()
+        super().close()
 
     def start(self):
-        with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen(
-                [self.program],
-                env=self.env,
-                stdin=subprocess.DEVNULL,
-                stdout=log,
-                stderr=subprocess.STDOUT,
-            )
+        super().start(self.logs / f"{self.name}.log")
 
-    def program_log(self):
-        return self.log_path.read_text(errors="replace") if self.log_path.exists() else ""
-
-    def poll(self, predicate, what, timeout=WAIT):
+    def poll(self, predicate, what, timeout=None, interval=0.02):
         """The first true value of predicate(), while AT-SPI's events are delivered meanwhile."""
-        deadline = time.monotonic() + timeout
         context = GLib.MainContext.default()
-        while True:
+
+        def answered():
             while context.iteration(False):
                 pass
             if self.process is not None and self.process.poll() is not None:
                 raise Failure(f"the program ended with {self.process.returncode} before {what}")
             try:
-                value = predicate()
+                return predicate()
             except GLib.Error:
                 # The program's tree changes under the reader while windows come and go.
-                value = None
-            if value:
-                return value
-            if time.monotonic() >= deadline:
-                raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-            time.sleep(0.02)
+                return None
 
-    def expect_exit(self, code=0, timeout=WAIT):
-        try:
-            returned = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {timeout:.0f} s after it should have ended")
-        require(returned == code, f"the program ended with {returned}, expected {code}")
+        return super().poll(answered, what, timeout, interval)
 
     def application(self):
         def ours():
@@ -278,6 +243,18 @@ class Session:
             f"{action!r} on {accessible.get_name()!r} was refused",
         )
 
+    def set_text(self, edit, text):
+        """Puts text into an edit as a screen reader does, and waits until the edit holds it."""
+        name = edit.get_name()
+        require(Atspi.EditableText.set_text_contents(edit, text), f"{name!r} refused text")
+        self.poll(lambda: text_of(edit) == text, f"{name!r} to hold {text!r}")
+
+    def tick(self, window, number):
+        """Ticks a statement's box by its action, as a screen reader's user does."""
+        box = self.find(window, "check box", STATEMENTS[number])
+        self.act(box, "Toggle")
+        self.poll(lambda: has_state(box, Atspi.StateType.CHECKED), f"box {number} ticked")
+
     def focused(self, window):
         found = [a for a in descendants(window) if has_state(a, Atspi.StateType.FOCUSED)]
         return (found[0].get_role_name(), found[0].get_name()) if len(found) == 1 else None
@@ -296,11 +273,6 @@ class Session:
                 f"{failure}:\n{describe(expected)}\nbut it reads:\n{describe(spoken(window))}"
             ) from None
 
-    def x_window(self, title):
-        found = self.poll(lambda: self.x.find_visible(title), f"an X window titled {title!r}")
-        require(len(found) == 1, f"{len(found)} X windows titled {title!r}")
-        return found[0]
-
     def give_focus(self, title):
         """Gives a newly shown window the keyboard, as a window manager does when it maps one."""
         window = self.x_window(title)
@@ -309,30 +281,5 @@ class Session:
         self.poll(lambda: has_state(accessible, Atspi.StateType.ACTIVE), f"{title!r} to be active")
         return accessible
 
-    def xdotool(self, *arguments):
-        subprocess.run(["xdotool", *arguments], env=self.tool_env, check=True, timeout=60)
-
     def key(self, *names):
         self.xdotool("key", *names)
-
-    def type_text(self, text):
-        """Types text key by key, each character by its keysym, none by a key bound on the fly."""
-        keysyms = [xsession.keysym_for(character) for character in text]
-        self.x.bind_keysyms(keysyms)
-        self.xdotool("key", "--delay", "8", *(f"0x{keysym:x}" for keysym in keysyms))
-
-    def painted(self, title):
-        """The X window of that title once it has drawn itself and holds still."""
-        window = self.x_window(title)
-        previous = [None]
-
-        def settled():
-            image = self.x.capture(window)
-            if image is None or image.is_uniform():
-                previous[0] = None
-                return None
-            same = image == previous[0]
-            previous[0] = image
-            return window if same else None
-
-        return self.poll(settled, f"{title!r} to draw itself")

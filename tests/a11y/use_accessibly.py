@@ -4,9 +4,7 @@
 The screen reader's side is AT-SPI, on a D-Bus session that the script starts for itself.
 """
 
-import argparse
 import sys
-import traceback
 from pathlib import Path
 
 from a11y_session import (
@@ -32,8 +30,10 @@ from a11y_session import (
     describe,
     has_state,
     require,
-    spoken,
     run_privately,
+    run_scenario,
+    scenario_arguments,
+    spoken,
     text_of,
 )
 
@@ -89,12 +89,9 @@ def a_screen_reader_user_answers_the_questionnaire(session):
     for edit_name, label_text, typed in ((NAME_EDIT, NAME_LABEL, name), (ELO_EDIT, ELO_LABEL, elo)):
         edit = session.find(questionnaire, "text", edit_name)
         require_labelled_by(edit, label_text)
-        require(Atspi.EditableText.set_text_contents(edit, typed), f"{edit_name!r} refused text")
-        session.poll(lambda: text_of(edit) == typed, f"{edit_name!r} to hold {typed!r}")
+        session.set_text(edit, typed)
     for number in ticked:
-        box = session.find(questionnaire, "check box", STATEMENTS[number])
-        session.act(box, "Toggle")
-        session.poll(lambda: has_state(box, Atspi.StateType.CHECKED), f"box {number} ticked")
+        session.tick(questionnaire, number)
     require(
         ticked_statements(questionnaire) == ticked,
         f"ticked are {ticked_statements(questionnaire)}, not {ticked}",
@@ -176,11 +173,7 @@ SCENARIOS = {
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--output", required=True, help="folder for the program's logs")
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args = parser.parse_args()
+    args = scenario_arguments(__doc__, SCENARIOS, "folder for the program's logs")
     outside = run_privately()
     if outside is not None:
         return outside
@@ -188,18 +181,7 @@ def main():
     logs = Path(args.output) / "logs"
     logs.mkdir(parents=True, exist_ok=True)
     session = Session(args.program, logs, args.scenario)
-    try:
-        SCENARIOS[args.scenario](session)
-    except Exception:
-        traceback.print_exc()
-        if session.process is not None:
-            print(f"--- the program's output ({session.log_path}):", file=sys.stderr)
-            print(session.program_log()[-4000:], file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    print(f"{args.scenario}: passed")
-    return 0
+    return run_scenario(SCENARIOS[args.scenario], session)
 
 
 if __name__ == "__main__":

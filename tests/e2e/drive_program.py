@@ -7,20 +7,24 @@ window manager, so a click on a close box is replayed as the WM_DELETE_WINDOW me
 window manager sends for it.
 """
 
-import argparse
-import os
 import subprocess
 import sys
 import time
-import traceback
 from pathlib import Path
 
 import xsession
+from program_session import (
+    INTRO,
+    QUESTIONNAIRE,
+    RESULT,
+    Failure,
+    ProgramSession,
+    require,
+    run_scenario,
+    scenario_arguments,
+)
 
 APPLICATION_CLASS = "project1"
-INTRO = "Flumtrax v0.3"
-QUESTIONNAIRE = "Lousy but vital informations"
-RESULT = "Quib Points computed..."
 CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)}
 
 INTRO_BUTTON = (152, 80, 123, 25)
@@ -30,9 +34,6 @@ DONE_BUTTON = (112, 568, 160, 25)
 RESULT_BUTTON = (112, 88, 99, 25)
 # Rows of the result's three labels: the heading, the sentence and the verdict.
 RESULT_LABEL_ROWS = {"Label1": (8, 33), "Label2": (40, 56), "Label3": (64, 80)}
-
-WAIT = 10.0  # how long a window may take to appear; a pass never waits this long
-EXIT_WITHIN = 2.0
 
 
 def check_box_rectangles():
@@ -54,89 +55,31 @@ def check_box_rectangles():
 CHECK_BOXES = check_box_rectangles()
 
 
-class Failure(AssertionError):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def poll(predicate, what, timeout=WAIT, interval=0.01):
-    """Returns the first true value of predicate(), or fails once timeout has passed."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
-
-
 def centre(rectangle):
     left, top, width, height = rectangle
     return left + width // 2, top + height // 2
 
 
-class Session:
-    """One Xvfb display, the program on it, and the tools that act on it."""
+class Session(ProgramSession):
+    """One Xvfb display, the program on it, and the mouse, keyboard and clipboard of a user."""
 
     def __init__(self, program, screenshots, logs, name):
-        self.program = program
+        super().__init__(program, logs, name)
         self.screenshots = screenshots
-        self.logs = logs
-        self.name = name
-        self.display = xsession.VirtualDisplay()
-        self.x = xsession.XClient(self.display.name)
-        self.env = self.display.environment()
-        self.tool_env = dict(self.env, LC_ALL="C.UTF-8")
-        self.process = None
         self.clipboard_owners = []
         self.runs = 0
 
     def close(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
         for owner in self.clipboard_owners:
             if owner.poll() is None:
                 owner.kill()
                 owner.wait()
-        self.x.close()
-        self.display.close()
+        super().close()
 
     def start(self):
         self.runs += 1
-        log = self.logs / f"{self.name}.{self.runs}.log"
-        self.log_path = log
-        self.process = subprocess.Popen(
-            [self.program],
-            env=self.env,
-            stdin=subprocess.DEVNULL,
-            stdout=open(log, "wb"),
-            stderr=subprocess.STDOUT,
-        )
+        super().start(self.logs / f"{self.name}.{self.runs}.log")
         self.x.mapped.clear()
-
-    def program_log(self):
-        return self.log_path.read_text(errors="replace") if self.log_path.exists() else ""
-
-    def expect_exit(self, code=0, within=EXIT_WITHIN):
-        try:
-            returned = self.process.wait(timeout=within)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program still runs {within} s after it should have ended")
-        require(returned == code, f"the program ended with {returned}, expected {code}")
-
-    def expect_running(self):
-        require(self.process.poll() is None, f"the program ended with {self.process.returncode}")
-
-    def xdotool(self, *arguments, stdin=None):
-        subprocess.run(
-            ["xdotool", *arguments], env=self.tool_env, input=stdin, check=True, timeout=120
-        )
 
     def program_windows(self):
         return self.x.visible_windows(APPLICATION_CLASS)
@@ -144,9 +87,7 @@ class Session:
     def wait_for_window(self, title):
         """Waits until the window is the program's only visible one, centred at its size."""
         self.expect_running()
-        found = poll(lambda: self.x.find_visible(title), f"a visible window titled {title!r}")
-        require(len(found) == 1, f"{len(found)} visible windows titled {title!r}")
-        window = found[0]
+        window = self.x_window(title)
         width, height = CLIENT_SIZES[title]
         expected = ((xsession.SCREEN_WIDTH - width) // 2, (xsession.SCREEN_HEIGHT - height) // 2)
 
@@ -157,30 +98,15 @@ class Session:
             )
 
         try:
-            poll(placed, f"{title!r} to be {width}x{height} centred at {expected}", timeout=5)
+            self.poll(placed, f"{title!r} to be {width}x{height} centred at {expected}", timeout=5)
         except Failure as failure:
             raise Failure(f"{failure}; it is at {self.x.geometry(window)}") from None
-        poll(
+        self.poll(
             lambda: self.program_windows() == [window],
             f"{title!r} to be the program's only visible window",
             timeout=5,
         )
         return window
-
-    def painted(self, window):
-        """The window's pixels once it has drawn itself and holds still."""
-        previous = [None]
-
-        def settled():
-            image = self.x.capture(window)
-            if image is None or image.is_uniform():
-                previous[0] = None
-                return None
-            same = image == previous[0]
-            previous[0] = image
-            return image if same else None
-
-        return poll(settled, "the window to draw itself", timeout=5, interval=0.03)
 
     def screenshot(self, window, file_name):
         image = self.painted(window)
@@ -190,12 +116,6 @@ class Session:
     def click(self, window, rectangle, at=None):
         x, y = at if at is not None else centre(rectangle)
         self.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
-
-    def type_text(self, text):
-        """Types text key by key, each character by its keysym, none by a key bound on the fly."""
-        keysyms = [xsession.keysym_for(character) for character in text]
-        self.x.bind_keysyms(keysyms)
-        self.xdotool("key", "--delay", "8", *(f"0x{keysym:x}" for keysym in keysyms))
 
     def own_clipboard(self, text):
         """Puts text on the clipboard, owned by xclip until someone else takes it."""
@@ -209,7 +129,7 @@ class Session:
         owner.stdin.write(text.encode())
         owner.stdin.close()
         self.clipboard_owners.append(owner)
-        poll(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        self.poll(lambda: self.clipboard() == text, "xclip to own the clipboard")
 
     def clipboard(self):
         result = subprocess.run(
@@ -226,7 +146,7 @@ class Session:
         self.own_clipboard(sentinel)
         self.click(window, edit)
         self.xdotool("key", "ctrl+a", "ctrl+c", "End")
-        return poll(
+        return self.poll(
             lambda: (lambda text: text if text not in (None, sentinel) else None)(
                 self.clipboard()
             ),
@@ -242,7 +162,7 @@ class Session:
         self.xdotool("mousemove", "--window", str(window), str(at[0]), str(at[1]))
         before = self.painted(window).crop(*indicator)
         self.xdotool("click", "1")
-        poll(
+        self.poll(
             lambda: (lambda now: now is not None and now.crop(*indicator) != before)(
                 self.x.capture(window)
             ),
@@ -265,19 +185,47 @@ class Session:
                 held = self.edit_text(questionnaire, edit)
                 require(held == typed, f"the edit holds {held!r}, not the typed {typed!r}")
 
-    def answer(self, name, elo, ticked, questionnaire_png=None):
-        """From a fresh start to the result window; returns the result window."""
+    def open_intro(self, intro_png=None):
+        """Starts the program afresh; returns the intro once it is drawn."""
         self.start()
         intro = self.wait_for_window(INTRO)
-        self.painted(intro)
+        if intro_png:
+            self.screenshot(intro, intro_png)
+        else:
+            self.painted(intro)
+        return intro
+
+    def open_questionnaire(self, intro_png=None):
+        """From a fresh start through the intro's button; returns intro and questionnaire."""
+        intro = self.open_intro(intro_png)
         self.click(intro, INTRO_BUTTON)
         questionnaire = self.wait_for_window(QUESTIONNAIRE)
         self.painted(questionnaire)
+        return intro, questionnaire
+
+    def answer(self, name, elo, ticked, intro_png=None, questionnaire_png=None):
+        """From a fresh start to the result window; returns the result window."""
+        _, questionnaire = self.open_questionnaire(intro_png)
         self.fill_questionnaire(questionnaire, name, elo, ticked)
         if questionnaire_png:
             self.screenshot(questionnaire, questionnaire_png)
         self.click(questionnaire, DONE_BUTTON)
         return self.wait_for_window(RESULT)
+
+    def dismiss_result(self, result):
+        """Clicks the result's button, which ends the program."""
+        self.click(result, RESULT_BUTTON)
+        self.expect_exit(0)
+
+    def close_by_its_box(self, window):
+        """Closes the window as its close box does, and expects that to end the program."""
+        self.x.request_close(window)
+        self.expect_exit(0)
+
+    def windows_shown(self):
+        """Every top-level window mapped since the program started."""
+        self.x.collect_maps()
+        return {window for _, window in self.x.mapped}
 
 
 def background_of(image):
@@ -300,30 +248,25 @@ def require_labels_centred(image, labels=("Label1", "Label2", "Label3"), toleran
 
 
 def a_user_walks_through_all_three_windows(session):
-    session.start()
-    intro = session.wait_for_window(INTRO)
-    session.screenshot(intro, "intro.png")
-    session.click(intro, INTRO_BUTTON)
-    questionnaire = session.wait_for_window(QUESTIONNAIRE)
-    session.painted(questionnaire)
     # Elo 2500 gives 250; the ticks add 500+100+35+35, both bonuses 100, and the unticked
     # "supports" boxes 260-50-20-20: the result is 1190.
-    session.fill_questionnaire(questionnaire, "Pätzer 0.9 ♞", "2500", [1, 4, 5, 19, 20, 10, 29])
-    session.screenshot(questionnaire, "questionnaire.png")
-    session.click(questionnaire, DONE_BUTTON)
-    result = session.wait_for_window(RESULT)
+    result = session.answer(
+        "Pätzer 0.9 ♞",
+        "2500",
+        [1, 4, 5, 19, 20, 10, 29],
+        intro_png="intro.png",
+        questionnaire_png="questionnaire.png",
+    )
     image = session.screenshot(result, "result.png")
     require_labels_centred(image)
-    session.click(result, RESULT_BUTTON)
-    session.expect_exit(0)
+    session.dismiss_result(result)
 
 
 def same_total_shows_the_same_result_and_another_total_another(session):
     def result_of(elo, ticked):
         result = session.answer("Twin", elo, ticked)
         image = session.painted(result)
-        session.click(result, RESULT_BUTTON)
-        session.expect_exit(0)
+        session.dismiss_result(result)
         return image
 
     # 1190 by two routes (see above; 1000 + 260-10-60 by the second), then 1189.
@@ -341,35 +284,27 @@ def same_total_shows_the_same_result_and_another_total_another(session):
 
 
 def close_intro(session):
-    session.start()
-    intro = session.wait_for_window(INTRO)
-    session.painted(intro)
-    session.x.request_close(intro)
-    session.expect_exit(0)
-    session.x.collect_maps()
-    shown = {window for _, window in session.x.mapped}
-    require(shown == {intro}, "closing the intro showed another window before the end")
+    intro = session.open_intro()
+    session.close_by_its_box(intro)
+    require(
+        session.windows_shown() == {intro},
+        "closing the intro showed another window before the end",
+    )
 
 
 def close_questionnaire(session):
-    session.start()
-    intro = session.wait_for_window(INTRO)
-    session.painted(intro)
-    session.click(intro, INTRO_BUTTON)
-    questionnaire = session.wait_for_window(QUESTIONNAIRE)
-    session.painted(questionnaire)
-    session.x.request_close(questionnaire)
-    session.expect_exit(0)
-    session.x.collect_maps()
-    shown = {window for _, window in session.x.mapped}
-    require(shown == {intro, questionnaire}, "closing the questionnaire showed another window")
+    intro, questionnaire = session.open_questionnaire()
+    session.close_by_its_box(questionnaire)
+    require(
+        session.windows_shown() == {intro, questionnaire},
+        "closing the questionnaire showed another window",
+    )
 
 
 def close_result(session):
     result = session.answer("", "", [])
     session.painted(result)
-    session.x.request_close(result)
-    session.expect_exit(0)
+    session.close_by_its_box(result)
 
 
 def long_and_odd_input_still_gives_a_result(session):
@@ -379,12 +314,7 @@ def long_and_odd_input_still_gives_a_result(session):
     piece = "tab\there, עברית, e\u0301\u0301, zero\u200bwidth, 🤖🧠 — "
     pasted = (piece * (5000 // len(piece) + 1))[:5000]
     elo = "9" * 300 + "\t$%&🐌"
-    session.start()
-    intro = session.wait_for_window(INTRO)
-    session.painted(intro)
-    session.click(intro, INTRO_BUTTON)
-    questionnaire = session.wait_for_window(QUESTIONNAIRE)
-    session.painted(questionnaire)
+    _, questionnaire = session.open_questionnaire()
     session.click(questionnaire, EDIT1)
     session.type_text(typed)
     session.own_clipboard(pasted)
@@ -411,8 +341,7 @@ def long_and_odd_input_still_gives_a_result(session):
         f"the long sentence should run past both edges, its ink spans {ink}",
     )
     require_labels_centred(image, labels=("Label1", "Label3"))
-    session.click(result, RESULT_BUTTON)
-    session.expect_exit(0)
+    session.dismiss_result(result)
 
 
 SCENARIOS = {
@@ -428,30 +357,13 @@ SCENARIOS = {
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--output", required=True, help="folder for screenshots and logs")
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-
+    args = scenario_arguments(__doc__, SCENARIOS, "folder for screenshots and logs")
     output = Path(args.output)
     screenshots, logs = output / "screenshots", output / "logs"
     screenshots.mkdir(parents=True, exist_ok=True)
     logs.mkdir(parents=True, exist_ok=True)
-
     session = Session(args.program, screenshots, logs, args.scenario)
-    try:
-        SCENARIOS[args.scenario](session)
-    except Exception:
-        traceback.print_exc()
-        if session.process is not None:
-            print(f"--- the program's output ({session.log_path}):", file=sys.stderr)
-            print(session.program_log()[-4000:], file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    print(f"{args.scenario}: passed")
-    return 0
+    return run_scenario(SCENARIOS[args.scenario], session)
 
 
 if __name__ == "__main__":

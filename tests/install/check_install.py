@@ -8,20 +8,11 @@ import configparser
 import os
 import struct
 import subprocess
-import sys
 import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-ICON_SIZES = [256, 128, 64, 48, 32, 16]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
+from checklist import ICON_SIZES, check, finish, require_tool
 
 
 def png_size(path):
@@ -86,12 +77,8 @@ def main():
     parser.add_argument("--desktop-file-validate", required=True)
     parser.add_argument("--appstreamcli", required=True)
     args = parser.parse_args()
-    for tool, package in [
-        (args.desktop_file_validate, "desktop-file-utils"),
-        (args.appstreamcli, "appstream"),
-    ]:
-        if not Path(tool).is_file():
-            sys.exit(f"{tool}: install {package} (scripts/install-deps.sh)")
+    require_tool(args.desktop_file_validate, "desktop-file-utils")
+    require_tool(args.appstreamcli, "appstream")
 
     with tempfile.TemporaryDirectory() as folder:
         prefix = Path(folder)
@@ -115,9 +102,7 @@ def main():
         installed = sorted(str(p.relative_to(prefix)) for p in prefix.rglob("*") if p.is_file())
 
     print("installed:", *installed, sep="\n  ")
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    sys.exit(1 if failures else 0)
+    finish()
 
 
 if __name__ == "__main__":

@@ -5,19 +5,10 @@ contents, and that it depends on the Debian package of every Qt library the prog
 import argparse
 import re
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
-ICON_SIZES = [256, 128, 64, 48, 32, 16]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
+from checklist import ICON_SIZES, check, finish
 
 
 def output_of(command):
@@ -96,12 +87,6 @@ def main():
                 f"project1 links {library} from {sorted(owners)}, which Depends does not name",
             )
     return finish()
-
-
-def finish():
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":

@@ -6,27 +6,19 @@ A Linux build never compiles project1.rc, so without this check it could break u
 import argparse
 import struct
 import subprocess
-import sys
 import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
+
+from checklist import ICON_SIZES, check, finish, require_tool
 
 RT_ICON = 3
 RT_GROUP_ICON = 14
 RT_VERSION = 16
 RT_MANIFEST = 24
-ICON_SIZES = {256, 128, 64, 48, 32, 16}
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def align4(offset):
@@ -101,7 +93,7 @@ def check_icons(entries):
             image_size_and_depth(image) == (width, height, 32),
             f"{label} is {image_size_and_depth(image)}, not ({width}, {height}, 32)",
         )
-    check(sizes == ICON_SIZES, f"icon sizes {sorted(sizes)}, want {sorted(ICON_SIZES)}")
+    check(sizes == set(ICON_SIZES), f"icon sizes {sorted(sizes)}, want {sorted(ICON_SIZES)}")
 
 
 def read_version_node(data, offset):
@@ -191,8 +183,7 @@ def main():
     parser.add_argument("--include-dir", action="append", default=[])
     parser.add_argument("--version", required=True)
     args = parser.parse_args()
-    if not Path(args.windres).is_file():
-        sys.exit(f"{args.windres}: install binutils-mingw-w64-x86-64 (scripts/install-deps.sh)")
+    require_tool(args.windres, "binutils-mingw-w64-x86-64")
 
     with tempfile.TemporaryDirectory() as folder:
         res = Path(folder) / "project1.res"
@@ -207,9 +198,7 @@ def main():
     check_version(entries, args.version)
     check_manifest(entries, args.version)
     print(f"{len(entries)} resources read from {args.rc.name}")
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    sys.exit(1 if failures else 0)
+    finish()
 
 
 if __name__ == "__main__":
