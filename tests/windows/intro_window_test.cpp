@@ -58,17 +58,11 @@ private slots:
         auto* control = Control<QWidget>(Form1, name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), Form1);
-        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+        QCOMPARE(ClassName(control), className);
         QCOMPARE(control->property(className == "QPushButton" ? "text" : "caption").toString(),
                  text);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            // A label is as wide as its caption, so nothing of it is cut off.
-            QCOMPARE(label->geometry(), QRect(designed.topLeft(),
-                                              QSize(label->sizeHint().width(), designed.height())));
-            QVERIFY(label->width() > 0);
-        } else {
-            QCOMPARE(control->geometry(), designed);
-        }
+        QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
+        QVERIFY(control->width() > 0);
     }
 
     void onlyTheButtonTakesTheFocusAndHasItWhenShown() {

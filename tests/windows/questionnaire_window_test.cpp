@@ -82,23 +82,11 @@ private slots:
         auto* control = Control<QWidget>(Form2, name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), Form2);
-        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(label->text(), text);
-            QCOMPARE(label->geometry(), QRect(designed.topLeft(),
-                                              QSize(label->sizeHint().width(), designed.height())));
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            QCOMPARE(edit->text(), text);
-            QCOMPARE(edit->maxLength(), 32767);
-            QCOMPARE(edit->geometry(), designed);
-        } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
-            QCOMPARE(frame->title(), text);
-            QVERIFY(!frame->isCheckable());
-            QCOMPARE(frame->geometry(), designed);
-        } else {
-            QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
-            QCOMPARE(control->geometry(), designed);
-        }
+        QCOMPARE(ClassName(control), className);
+        QCOMPARE(ShownText(control), text);
+        QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->maxLength(), 32767);
+        if (auto* frame = qobject_cast<QGroupBox*>(control)) QVERIFY(!frame->isCheckable());
     }
 
     void eachBoxShowsItsStatementUntickedInItsRow_data() {

@@ -49,16 +49,13 @@ private slots:
         auto* control = Control<QWidget>(Form3, name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget(), Form3);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(QString::fromLatin1(label->metaObject()->className()),
-                     QStringLiteral("platform::TLabel"));
-            QCOMPARE(label->text(), text);
-            QCOMPARE(label->geometry(), QRect(designed.topLeft(),
-                                              QSize(label->sizeHint().width(), designed.height())));
+        if (qobject_cast<QLabel*>(control)) {
+            QCOMPARE(ClassName(control), QStringLiteral("platform::TLabel"));
         } else {
-            QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
-            QCOMPARE(control->geometry(), designed);
+            QVERIFY(qobject_cast<QPushButton*>(control));
         }
+        QCOMPARE(ShownText(control), text);
+        QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
     }
 
     void theHeadingHasItsOwnBoldFont() {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QScreen>
 #include <QStyle>
@@ -31,6 +35,28 @@ public:
 template <class T>
 T* Control(const QWidget* window, const QString& name) {
     return window->findChild<T*>(name);
+}
+
+inline QString ClassName(const QWidget* control) {
+    return QString::fromLatin1(control->metaObject()->className());
+}
+
+// What a user reads on a control: a label's or a button's caption, an edit's text, a frame's title.
+inline QString ShownText(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control)) return frame->title();
+    return {};
+}
+
+// Where a control was designed to stand; a label is as wide as its caption instead, so that
+// nothing of it is cut off.
+inline QRect DesignedGeometry(const QWidget* control, const QRect& designed) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return {designed.topLeft(), QSize(label->sizeHint().width(), designed.height())};
+    }
+    return designed;
 }
 
 // The controls that Tab visits, in the order it visits them.
