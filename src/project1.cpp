@@ -1,17 +1,14 @@
 #include <QApplication>
 
+#include "startup.h"
 #include "tapplication.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
 
 int main(int argc, char* argv[]) {
     if (!platform::TApplication::CheckDisplay(argc > 0 ? argv[0] : nullptr)) return 1;
-    QApplication qtApplication(argc, argv);
+    // The program takes no command line, so the toolkit is given none of it either.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication toolkit(toolkitArgc, argv);
     platform::TApplication application;
-    application.Initialize();
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    application.CreateForm(Form3);
+    StartProgram(application);
     return application.Run();
 }

@@ -41,16 +41,21 @@ bool TApplication::CheckDisplay(const char* programPath) {
     return true;
 }
 
-void TApplication::Initialize() {
+void TApplication::SetTitle(const QString& title) {
     // The name, not the display name: the display name would be added to every window title.
-    QCoreApplication::setApplicationName(QStringLiteral("project1"));
-    // Lets a desktop match the windows to the installed project1.desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("project1"));
+    QCoreApplication::setApplicationName(title);
+    // Lets a desktop match the windows to the installed desktop entry of that name and its icon.
+    QGuiApplication::setDesktopFileName(title);
+}
+
+void TApplication::Initialize() {
     // Which window's close ends the program is decided here, not by Qt's last-window rule.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The windows were laid out for an 8-point face of Arial's metrics at 96 dpi.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
+    // The windows were laid out for a face of Arial's metrics at 12 pixels; where Arial itself is
+    // missing, Liberation Sans has the same metrics.
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(12);
     QApplication::setFont(font);
     // The icon's images are linked into the program as resources; a test build may lack them.
     // Every size given here is decoded and sent to the window system at start-up; the desktop

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QString>
 
 #include "tform.h"
 
@@ -23,6 +24,8 @@ public:
     // False, after saying why on stderr, when there is no display to show the windows on.
     static bool CheckDisplay(const char* programPath);
 
+    // The name of the program's one task-bar entry and of the program to the desktop.
+    void SetTitle(const QString& title);
     void Initialize();
 
     // Creates a hidden window of class T and stores it in `form`; the first one becomes the main

@@ -1,18 +1,49 @@
 #include "tform.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "nativeborder.h"
+
 namespace platform {
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// Assistive technology announces our windows as windows, not as anonymous panes.
+QAccessibleInterface* AccessibleForm(const QString& /*className*/, QObject* object) {
+    auto* form = qobject_cast<TForm*>(object);
+    return form && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleForm);
+        return true;
+    }();
+    (void)factoryInstalled;
+}
 
 TForm::~TForm() = default;
 
+void TForm::setBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+}
+
 void TForm::setVisible(bool visible) {
-    // Placed before it appears, so the window never shows up elsewhere first.
-    if (visible && isHidden()) centreOnDesktop();
+    if (visible && isHidden()) {
+        // The native window is made now, so its border and place are set before it appears.
+        create();
+        if (borderStyle_ == bsSingle && !borderApplied_) {
+            SetSingleBorder(this);
+            borderApplied_ = true;
+        }
+        centreOnDesktop();
+    }
     QWidget::setVisible(visible);
     if (visible) focusFirstControl();
 }
@@ -28,11 +59,11 @@ void TForm::centreOnDesktop() {
     if (!screen) return;
     // All monitors taken together, not just the one the window happens to be on.
     const QRect desktop = screen->virtualGeometry();
-    // A native window knows its frame, where the platform tells it before the window is mapped.
-    create();
-    const QSize frame = frameGeometry().size();
-    move(desktop.x() + (desktop.width() - frame.width()) / 2,
-         desktop.y() + (desktop.height() - frame.height()) / 2);
+    const QMargins frame = FrameMarginsBeforeShowing(this);
+    const QSize outer = size().grownBy(frame);
+    const QPoint frameTopLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
+                              desktop.y() + (desktop.height() - outer.height()) / 2);
+    setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size()));
 }
 
 void TForm::focusFirstControl() {

@@ -4,13 +4,21 @@
 
 namespace platform {
 
-// A top-level window of the program: centred on the desktop whenever it is shown, its first
-// control focused, and a close that tells its handlers before the window hides.
+// A top-level window of the program: centred on the desktop, frame included, whenever it is
+// shown, its first control focused, and a close that tells its handlers before the window hides.
 class TForm : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(TFormBorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
 public:
+    // bsSizeable: edges that can be dragged; bsSingle: a fixed border that can still be maximised.
+    enum TFormBorderStyle { bsSizeable, bsSingle };
+    Q_ENUM(TFormBorderStyle)
+
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
+
+    TFormBorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(TFormBorderStyle style);
 
     void setVisible(bool visible) override;
 
@@ -24,6 +32,9 @@ protected:
 private:
     void centreOnDesktop();
     void focusFirstControl();
+
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    bool borderApplied_ = false;
 };
 
 }  // namespace platform

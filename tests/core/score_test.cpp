@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         EloCase{"LoneZero", "0", 0}, EloCase{"ZerosOnly", "00000", 0},
         EloCase{"NegativeZero", "-0", 0}, EloCase{"HexZero", "$0", 0},
         EloCase{"ZerosThenNoDigit", "00x", 0}, EloCase{"ZerosThenBlank", "00 ", 0},
+        // Only zeros are skipped: a second prefix character is no digit.
+        EloCase{"TwoAmpersandsAreNoNumber", "&&7", 0}, EloCase{"TwoPercentsAreNoNumber", "%%1", 0},
         EloCase{"ZerosDoNotCountTowardsTheLimit", "$" + std::string(200, '0') + "FFFFFFFF", -1}),
     RowName<EloCase>);
 

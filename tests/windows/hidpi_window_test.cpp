@@ -109,7 +109,7 @@ private slots:
         for (int number = 1; number <= score::kStatementCount; ++number) {
             auto* box = Control<QCheckBox>(Form2, QStringLiteral("CheckBox%1").arg(number));
             QVERIFY(box);
-            QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+            QVERIFY2(CaptionFits(box), qPrintable(box->text()));
             QVERIFY2(box->rect().contains(IndicatorRect(box)), qPrintable(box->text()));
         }
     }

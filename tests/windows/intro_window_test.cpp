@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,12 +20,18 @@ private slots:
         QVERIFY(Form1->isWindow() && Form2->isWindow() && Form3->isWindow());
     }
 
-    void theIntroHasItsDesignedFixedSize() {
+    void theIntroHasItsDesignedSizeAndASingleBorder() {
         TTestProgram program;
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Flumtrax v0.3"));
         QCOMPARE(Form1->size(), QSize(434, 114));
+        QCOMPARE(Form1->borderStyle(), platform::TForm::bsSingle);
+        QCOMPARE(Form2->borderStyle(), platform::TForm::bsSizeable);
+        QCOMPARE(Form3->borderStyle(), platform::TForm::bsSizeable);
+        Form1->show();
+        QCOMPARE(Form1->size(), QSize(434, 114));
+        // No window system offscreen offers a fixed border that maximises; a fixed size comes
+        // closest. Under X11 the window manager is told, which the end-to-end tests check.
         QCOMPARE(Form1->minimumSize(), QSize(434, 114));
-        QCOMPARE(Form1->maximumSize(), QSize(434, 114));
     }
 
     void eachControlStandsWhereItWasDesigned_data() {
@@ -62,7 +69,8 @@ private slots:
         QCOMPARE(control->property(className == "QPushButton" ? "text" : "caption").toString(),
                  text);
         QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
-        QVERIFY(control->width() > 0);
+        QVERIFY2(MeasuresAsDesigned(control, designed),
+                 qPrintable(QString::number(control->width())));
     }
 
     void onlyTheButtonTakesTheFocusAndHasItWhenShown() {
@@ -85,6 +93,25 @@ private slots:
         QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form2});
         QCOMPARE(Form2->frameGeometry().topLeft(), CentredOnDesktop(Form2->frameGeometry().size()));
         QVERIFY(!program.application.Terminated());
+    }
+
+    void theButtonShowsTheQuestionnaireBeforeItHidesTheIntro() {
+        TTestProgram program;
+        Form1->show();
+        // Some window of the program stays on screen all the time, so focus never leaves it.
+        bool questionnaireShownWhenTheIntroHid = false;
+        TEventWatch watch(Form1, QEvent::Hide,
+                          [&] { questionnaireShownWhenTheIntroHid = Form2->isVisible(); });
+        QTest::mouseClick(Control<QPushButton>(Form1, QStringLiteral("Button1")), Qt::LeftButton);
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(questionnaireShownWhenTheIntroHid);
+    }
+
+    void theDesktopHasTwoScreens() {
+        // The centring tests are only worth something where the desktop is more than one screen.
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QVERIFY(QGuiApplication::primaryScreen()->geometry() !=
+                QGuiApplication::primaryScreen()->virtualGeometry());
     }
 
     void aWindowIsCentredEveryTimeItIsShown() {
@@ -151,6 +178,17 @@ private slots:
         });
         QCOMPARE(program.application.Run(), 0);
         QVERIFY(queuedEventHandled);
+    }
+
+    void eachWindowIsAnnouncedAsAWindow() {
+        TTestProgram program;
+        for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
+                                static_cast<QWidget*>(Form3)}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Window);
+            QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+        }
     }
 
     void theWindowsCarryTheProgramIcon() {

@@ -1,9 +1,12 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
+#include <utility>
 
 #include "score.h"
 #include "testapp.h"
@@ -59,9 +62,9 @@ private slots:
                                 << "platform::TLabel" << QRect(8, 43, 162, 16)
                                 << "Engine's Elo (don't be cocky!) :";
         QTest::newRow("Edit1") << "Edit1"
-                               << "QLineEdit" << QRect(200, 8, 168, 23) << "";
+                               << "platform::TEdit" << QRect(200, 8, 168, 23) << "";
         QTest::newRow("Edit2") << "Edit2"
-                               << "QLineEdit" << QRect(200, 36, 168, 23) << "";
+                               << "platform::TEdit" << QRect(200, 36, 168, 23) << "";
         QTest::newRow("RadioGroup1")
             << "RadioGroup1"
             << "QGroupBox" << QRect(8, 72, 360, 384) << "Now check these boxes if your engine :";
@@ -85,6 +88,8 @@ private slots:
         QCOMPARE(ClassName(control), className);
         QCOMPARE(ShownText(control), text);
         QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
+        QVERIFY2(MeasuresAsDesigned(control, designed),
+                 qPrintable(QString::number(control->width())));
         if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->maxLength(), 32767);
         if (auto* frame = qobject_cast<QGroupBox*>(control)) QVERIFY(!frame->isCheckable());
     }
@@ -124,12 +129,13 @@ private slots:
         QCOMPARE(client->geometry(),
                  frame == "RadioGroup1" ? QRect(2, 16, 356, 366) : QRect(2, 16, 357, 86));
         QCOMPARE(box->geometry(), designed);
+        QCOMPARE(ClassName(box), QStringLiteral("platform::TCheckBox"));
         QCOMPARE(box->text(), QString::fromUtf8(score::StatementFor(number).Text.data(),
                                                 score::StatementFor(number).Text.size()));
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isTristate());
         // Nothing of the statement or its square is cut off by the row.
-        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+        QVERIFY2(CaptionFits(box), qPrintable(box->text()));
         QVERIFY(box->rect().contains(IndicatorRect(box)));
     }
 
@@ -166,18 +172,124 @@ private slots:
         QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form2});
     }
 
+    void tickingABoxChangesNoOtherBox_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("on its square") << "square";
+        QTest::newRow("on its caption") << "caption";
+        QTest::newRow("at the far end of its row") << "row end";
+    }
+
     void tickingABoxChangesNoOtherBox() {
+        QFETCH(QString, where);
         TTestProgram program;
         OpenQuestionnaire();
+        // A box reacts to a click anywhere in its bounds, as a native check box does.
+        const auto click = [&where](QCheckBox* box) {
+            const QRect square = IndicatorRect(box);
+            const QPoint at = where == "square" ? square.center()
+                              : where == "caption"
+                                  ? QPoint(square.right() + 12, square.center().y())
+                                  : QPoint(box->width() - 2, box->height() / 2);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
+        };
         for (int number = 1; number <= score::kStatementCount; ++number) {
-            ClickIndicator(Box(number));
+            click(Box(number));
             QCOMPARE(TickedBoxes(), QList<int>{number});
-            ClickIndicator(Box(number));
+            click(Box(number));
             QCOMPARE(TickedBoxes(), QList<int>{});
         }
         // Ticked together, each keeps its own state: the frames offer no choice of their own.
-        for (const int number : {3, 10, 29, 1}) ClickIndicator(Box(number));
+        for (const int number : {3, 10, 29, 1}) click(Box(number));
         QCOMPARE(TickedBoxes(), (QList<int>{1, 3, 10, 29}));
+    }
+
+    void eachStatementAloneMovesTheTotalByItsOwnPoints_data() {
+        QTest::addColumn<int>("number");
+        for (int number = 1; number <= score::kStatementCount; ++number) {
+            QTest::addRow("CheckBox%d", number) << number;
+        }
+    }
+
+    void eachStatementAloneMovesTheTotalByItsOwnPoints() {
+        QFETCH(int, number);
+        TTestProgram program;
+        OpenQuestionnaire();
+        ClickIndicator(Box(number));
+        QTest::mouseClick(Control<QPushButton>(Form2, QStringLiteral("Button1")), Qt::LeftButton);
+        // Nothing else entered: an Elo of 0 gives 1000 and the unticked statements 260.
+        const score::TStatement& statement = score::StatementFor(number);
+        const int total = 1260 + statement.PointsTicked - statement.PointsNotTicked;
+        QCOMPARE(Control<QLabel>(Form3, QStringLiteral("Label2"))->text(),
+                 QStringLiteral("Your engine scored %1 Quib Points!").arg(total));
+    }
+
+    void pastingKeepsTheFirstLineOfWhatIsPasted_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::newRow("a line copied from a terminal") << "" << 0 << "MyEngine 1.0\n"
+                                                       << "MyEngine 1.0" << 12;
+        QTest::newRow("a Windows line end") << "" << 0 << "2500\r\n"
+                                            << "2500" << 4;
+        QTest::newRow("an old Mac line end") << "" << 0 << "2500\r"
+                                             << "2500" << 4;
+        QTest::newRow("a Unicode line separator")
+            << "" << 0 << QString::fromUtf8("a\u2028b") << "a" << 1;
+        QTest::newRow("several lines into the middle keep what follows the cursor")
+            << "Deep 2" << 5 << "Lousy \nsecond\nthird"
+            << "Deep Lousy 2" << 11;
+        QTest::newRow("what starts with a line break inserts nothing") << "Tabby" << 5 << "\nlost"
+                                                                       << "Tabby" << 5;
+        QTest::newRow("one line is pasted whole, tabs and all") << "" << 0 << "a\tb c"
+                                                                << "a\tb c" << 5;
+    }
+
+    void pastingKeepsTheFirstLineOfWhatIsPasted() {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, cursorAfter);
+        TTestProgram program;
+        OpenQuestionnaire();
+        auto* edit = Control<QLineEdit>(Form2, QStringLiteral("Edit1"));
+        TypeText(edit, before);
+        edit->setCursorPosition(cursor);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), after);
+        QCOMPARE(edit->cursorPosition(), cursorAfter);
+    }
+
+    void droppingKeepsTheFirstLineOfWhatIsDropped() {
+        TTestProgram program;
+        OpenQuestionnaire();
+        auto* edit = Control<QLineEdit>(Form2, QStringLiteral("Edit2"));
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("2500\nand more"));
+        const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        QCOMPARE(edit->text(), QStringLiteral("2500"));
+    }
+
+    void pastedLinesGiveTheResultThatTheFirstLineGives() {
+        TTestProgram program;
+        OpenQuestionnaire();
+        for (const auto& [name, pasted] :
+             {std::pair{"Edit1", "MyEngine 1.0\n"}, std::pair{"Edit2", "2500\r\n"}}) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+            QTest::keySequence(Control<QLineEdit>(Form2, QString::fromLatin1(name)),
+                               QKeySequence::Paste);
+        }
+        QTest::mouseClick(Control<QPushButton>(Form2, QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(Control<QLabel>(Form3, QStringLiteral("Label2"))->text(),
+                 QStringLiteral("MyEngine 1.0 scored 510 Quib Points!"));
     }
 
     void theButtonScoresWhatTheUserEntered_data() {

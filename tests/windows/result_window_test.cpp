@@ -56,6 +56,10 @@ private slots:
         }
         QCOMPARE(ShownText(control), text);
         QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
+        // The placeholder's x's are wider in our face than in the one it was laid out with.
+        const int within = name == "Label2" ? 12 : 6;
+        QVERIFY2(MeasuresAsDesigned(control, designed, within),
+                 qPrintable(QString::number(control->width())));
     }
 
     void theHeadingHasItsOwnBoldFont() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,21 +14,25 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
+#include "startup.h"
 #include "tapplication.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"
 
-// The program's application object and its three windows, built the way start-up builds them;
+// The program's application object and its three windows, started as the program starts them;
 // the windows go, and Form1..Form3 are cleared, when it goes.
 class TTestProgram {
 public:
     TTestProgram() {
-        application.Initialize();
-        application.CreateForm(Form1);
-        application.CreateForm(Form2);
-        application.CreateForm(Form3);
+        // Every test starts from the platform's own font, as the program does, so that start-up
+        // choosing the windows' face is tested each time and not just once per process.
+        static const QFont platformFont = QApplication::font();
+        QApplication::setFont(platformFont);
+        StartProgram(application);
     }
 
     platform::TApplication application;
@@ -59,6 +65,13 @@ inline QRect DesignedGeometry(const QWidget* control, const QRect& designed) {
     return designed;
 }
 
+// The windows were laid out for the program's face: a label's caption, measured in it, is as
+// wide as designed within a few pixels. Another face or size is off by tens of pixels.
+inline bool MeasuresAsDesigned(const QWidget* control, const QRect& designed, int within = 6) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return !label || qAbs(label->sizeHint().width() - designed.width()) <= within;
+}
+
 // The controls that Tab visits, in the order it visits them.
 inline QList<QWidget*> TabOrder(QWidget* window) {
     QList<QWidget*> order;
@@ -83,6 +96,17 @@ inline QRect IndicatorRect(const QCheckBox* box) {
     option.initFrom(box);
     option.text = box->text();
     return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+}
+
+// Whether the box's caption, drawn where the style draws it, ends inside the box.
+inline bool CaptionFits(const QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QRect drawn = box->fontMetrics().boundingRect(
+        contents, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, box->text());
+    return drawn.right() < box->width();
 }
 
 // A user ticks a box on its square, not on its caption.
@@ -113,3 +137,22 @@ inline QList<const QWidget*> VisibleWindows() {
     }
     return visible;
 }
+
+// Calls `react` whenever `watched` receives an event of type `type`, while the watch lives.
+class TEventWatch : public QObject {
+public:
+    TEventWatch(QObject* watched, QEvent::Type type, std::function<void()> react)
+        : type_(type), react_(std::move(react)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == type_) react_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> react_;
+};
