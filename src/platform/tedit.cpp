@@ -1,6 +1,7 @@
 #include "tedit.h"
 
 #include <QValidator>
+#include <algorithm>
 
 namespace platform {
 
