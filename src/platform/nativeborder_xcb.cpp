@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -60,17 +61,17 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, cons
 }
 
 bool ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents,
-                      QMargins& margins) {
+                      qreal ratio, QMargins& margins) {
     const auto reply = Take(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
         nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
         return false;
     }
-    // Left, right, top, bottom.
+    // Left, right, top, bottom, in the screen's pixels rather than the program's.
     const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    margins = QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
-                       static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+    const auto logical = [ratio](std::uint32_t side) { return qRound(side / ratio); };
+    margins = QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
     return true;
 }
 
@@ -118,8 +119,9 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
         return {};
     }
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const qreal ratio = window->devicePixelRatioF();
     QMargins margins;
-    if (ReadFrameExtents(connection, id, extents, margins)) return margins;
+    if (ReadFrameExtents(connection, id, extents, ratio, margins)) return margins;
 
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -133,7 +135,7 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
     // The window manager answers at once; a busy one is not waited for long.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (ReadFrameExtents(connection, id, extents, margins)) return margins;
+        if (ReadFrameExtents(connection, id, extents, ratio, margins)) return margins;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return {};
