@@ -9,14 +9,15 @@ the bare window alternate, so that both see the same machine load.
 
 import argparse
 import os
+import select
 import statistics
-import subprocess
 import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "e2e"))
-import xsession  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests"))
+from virtual_desktop import VirtualDesktop, is_uniform  # noqa: E402
+from Xlib import X  # noqa: E402
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
@@ -41,16 +42,16 @@ def wait_until_quiet(pid, quiet_for=0.15, limit=3.0):
             return
 
 
-def first_paint(client, window, still_for=0.2, limit=5.0):
+def first_paint(desktop, window, still_for=0.2, limit=5.0):
     """When the window first showed the picture that it then kept for still_for seconds."""
     since, picture = None, None
     deadline = time.perf_counter() + limit
     while time.perf_counter() < deadline:
-        image = client.capture(window)
+        image = desktop.capture(window)
         now = time.perf_counter()
-        if image is not None and not image.is_uniform():
-            if image != picture:
-                since, picture = now, image
+        if image is not None and not is_uniform(image):
+            if image.tobytes() != picture:
+                since, picture = now, image.tobytes()
             elif now - since >= still_for:
                 return since
         time.sleep(0.001)
@@ -67,35 +68,30 @@ def memory_kib(pid):
     return values
 
 
-def one_run(display, command, title, timeout=30.0):
-    with xsession.XClient(display.name) as client:
-        env = display.environment()
-        started = time.perf_counter()
-        process = subprocess.Popen(
-            command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        try:
-            window = None
-            deadline = started + timeout
-            while window is None:
-                remaining = deadline - time.perf_counter()
-                if remaining <= 0 or process.poll() is not None:
-                    raise RuntimeError(f"{command[0]} showed no window titled {title!r}")
-                client.collect_maps(timeout=min(remaining, 0.5))
-                for when, mapped in client.mapped:
-                    if client.name(mapped) == title:
-                        window, shown = mapped, when
-                        break
-            painted = first_paint(client, window)
-            wait_until_quiet(process.pid)
-            memory = memory_kib(process.pid)
-            client.request_close(window)
-            process.wait(timeout=10)
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+def mapped_window(desktop, title, started, running, timeout):
+    """The first window of that title mapped on the desktop, and when its MapNotify came."""
+    deadline = started + timeout
+    while True:
+        while desktop.x.pending_events():
+            event = desktop.x.next_event()
+            if event.type == X.MapNotify and desktop.title(event.window) == title:
+                return event.window, time.perf_counter()
+        remaining = deadline - time.perf_counter()
+        if remaining <= 0 or not running.running():
+            raise RuntimeError(f"{running.process.args[0]} showed no window titled {title!r}")
+        select.select([desktop.x.fileno()], [], [], min(remaining, 0.5))
+
+
+def one_run(desktop, command, title, timeout=30.0):
+    desktop.windows_mapped()
+    started = time.perf_counter()
+    with desktop.start(command, os.devnull) as running:
+        window, shown = mapped_window(desktop, title, started, running, timeout)
+        painted = first_paint(desktop, window)
+        wait_until_quiet(running.pid)
+        memory = memory_kib(running.pid)
+        desktop.request_close(window)
+        running.exit_code(within=10)
     return {"ms": (shown - started) * 1000.0, "paint_ms": (painted - started) * 1000.0, **memory}
 
 
@@ -111,16 +107,16 @@ def main():
         "bare": ([args.baseline], "bare window"),
     }
     results = {name: [] for name in subjects}
-    with xsession.VirtualDisplay() as display:
+    with VirtualDesktop() as desktop:
         for name, (command, title) in subjects.items():
-            one_run(display, command, title)  # warm the page cache and the font cache
+            one_run(desktop, command, title)  # warm the page cache and the font cache
         for run in range(args.runs):
             order = ["bare", "program"] if run % 2 == 0 else ["program", "bare"]
             for name in order:
                 command, title = subjects[name]
-                results[name].append(one_run(display, command, title))
+                results[name].append(one_run(desktop, command, title))
 
-    print(f"{args.runs} runs each, alternating; display {display.name} (Xvfb, no window manager)")
+    print(f"{args.runs} runs each, alternating; Xvfb and a D-Bus session, no window manager")
     print(f"{'':28}{'program':>12}{'bare':>12}{'ratio':>10}")
     verdicts = []
     for key, label in (("ms", "exec to mapped (ms)"), ("paint_ms", "exec to painted (ms)"),

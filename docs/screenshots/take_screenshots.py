@@ -1,7 +1,6 @@
 #!/usr/bin/python3
-"""Takes the README's pictures of the three windows, on a private Xvfb display.
-
-The questionnaire is filled in over AT-SPI, on a D-Bus session of the script's own:
+"""Takes the README's pictures of the three windows, on a desktop of the script's own (Xvfb and
+a D-Bus session); the questionnaire is filled in over AT-SPI:
 
     /usr/bin/python3 docs/screenshots/take_screenshots.py --program build/ci/src/project1
 
@@ -10,36 +9,26 @@ give those another --output, the README shows the normal ones.
 """
 
 import argparse
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 TESTS = Path(__file__).resolve().parents[2] / "tests"
-sys.path[:0] = [str(TESTS / "a11y"), str(TESTS / "e2e")]
-import xsession  # noqa: E402
-from a11y_session import (  # noqa: E402
+sys.path[:0] = [str(TESTS), str(TESTS / "a11y")]
+from screen_reader import (  # noqa: E402
     DONE_BUTTON,
     ELO_EDIT,
-    INTRO,
     INTRO_BUTTON,
     NAME_EDIT,
-    QUESTIONNAIRE,
-    RESULT,
-    Session,
-    run_privately,
+    WAIT,
+    ScreenReader,
 )
+from titles import INTRO, QUESTIONNAIRE, RESULT  # noqa: E402
+from virtual_desktop import SCREEN, VirtualDesktop  # noqa: E402
 
 
-def photograph(session, title, path):
-    window = session.x_window(title)
-    session.painted(window)
-    subprocess.run(
-        ["import", "-window", str(window), "-strip", f"png:{path}"],
-        env=session.tool_env,
-        check=True,
-        timeout=60,
-    )
+def photograph(desktop, title, path):
+    desktop.painted(desktop.window_titled(title, WAIT), WAIT).save(path)
     print(f"{title!r} -> {path}")
 
 
@@ -49,36 +38,34 @@ def main():
     parser.add_argument("--output", default=str(Path(__file__).resolve().parent))
     parser.add_argument("--scale", type=int, default=1)
     args = parser.parse_args()
-    outside = run_privately()
-    if outside is not None:
-        return outside
 
     output = Path(args.output)
     output.mkdir(parents=True, exist_ok=True)
     environment = {"QT_SCALE_FACTOR": str(args.scale)} if args.scale != 1 else {}
-    screen = (xsession.SCREEN_WIDTH * args.scale, xsession.SCREEN_HEIGHT * args.scale)
-    with tempfile.TemporaryDirectory() as logs:
-        session = Session(args.program, logs, "screenshots", environment, screen)
-        try:
-            session.start()
-            intro = session.window(INTRO)
-            photograph(session, INTRO, output / "intro.png")
-            session.act(session.find(intro, "push button", INTRO_BUTTON), "Press")
+    screen = (SCREEN[0] * args.scale, SCREEN[1] * args.scale)
+    with tempfile.TemporaryDirectory() as logs, VirtualDesktop(screen=screen) as desktop:
 
-            questionnaire = session.window(QUESTIONNAIRE)
+        def start(extra):
+            return desktop.start([args.program], Path(logs) / "program.log", extra)
+
+        with ScreenReader(desktop, start) as reader:
+            reader.start(environment)
+            intro = reader.window(INTRO)
+            photograph(desktop, INTRO, output / "intro.png")
+            reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
+
+            questionnaire = reader.window(QUESTIONNAIRE)
             for edit_name, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
-                session.set_text(session.find(questionnaire, "text", edit_name), text)
+                reader.set_text(reader.find(questionnaire, "text", edit_name), text)
             for number in (1, 19, 20):
-                session.tick(questionnaire, number)
-            photograph(session, QUESTIONNAIRE, output / "questionnaire.png")
-            session.act(session.find(questionnaire, "push button", DONE_BUTTON), "Press")
+                reader.tick(questionnaire, number)
+            photograph(desktop, QUESTIONNAIRE, output / "questionnaire.png")
+            reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
 
-            result = session.window(RESULT)
-            photograph(session, RESULT, output / "result.png")
-            session.act(session.find(result, "push button", "Whoohoo!"), "Press")
-            session.expect_exit(0)
-        finally:
-            session.close()
+            result = reader.window(RESULT)
+            photograph(desktop, RESULT, output / "result.png")
+            reader.act(reader.find(result, "push button", "Whoohoo!"), "Press")
+            reader.expect_exit(0)
     return 0
 
 

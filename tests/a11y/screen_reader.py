@@ -1,37 +1,28 @@
-"""The real program on a private Xvfb display, read and driven as assistive technology does.
-
-A screen reader sees the program over AT-SPI, through the accessibility bus that the session's
-D-Bus starts on demand. run_privately() gives a script its own D-Bus session and runtime folder,
-so that the bus, the accessibility bus and its registry are its own, whoever else runs at once.
-Keys go through xdotool (XTEST, as from a real keyboard).
+"""The program as assistive technology reads and drives it: over AT-SPI, through the accessibility
+bus that the desktop's own D-Bus session starts on demand, and keys through xdotool (XTEST, as
+from a real keyboard).
 """
 
 import os
-import shutil
-import subprocess
-import sys
-import tempfile
 import warnings
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from program_session import (  # noqa: E402, F401
-    INTRO,
-    QUESTIONNAIRE,
-    RESULT,
-    Failure,
-    ProgramSession,
-    require,
-    run_scenario,
-    scenario_arguments,
-)
-
-import gi  # noqa: E402
+import gi
+from virtual_desktop import wait_until
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 APPLICATION = "project1"
+# Qt otherwise asks the desktop's settings whether a screen reader runs, and there are none.
+READ_BY_A_SCREEN_READER = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+# What tells AT-SPI in this process which accessibility bus to read.
+_READERS_VARIABLES = (
+    "DBUS_SESSION_BUS_ADDRESS",
+    "XDG_RUNTIME_DIR",
+    "DISPLAY",
+    "WAYLAND_DISPLAY",
+    "AT_SPI_BUS_ADDRESS",
+)
 
 INTRO_TEXTS = [
     "This Calculator has been designed with great Scientific Lousyness in mind.",
@@ -89,30 +80,6 @@ WAIT = 30.0
 # Plain containers, such as a frame's inner area: they hold controls but are none themselves.
 CONTAINER = "filler"
 
-Atspi.set_timeout(10000, 30000)
-
-
-_INSIDE = "PROJECT1_PRIVATE_A11Y_SESSION"
-
-
-def run_privately():
-    """Runs the calling script again inside a D-Bus session and runtime folder of its own.
-
-    Returns None when already inside, else the exit code of the run inside.
-    """
-    if os.environ.get(_INSIDE) == "1":
-        return None
-    launcher = shutil.which("dbus-run-session")
-    if launcher is None:
-        raise SystemExit("dbus-run-session is missing; scripts/install-deps.sh installs it")
-    # The accessibility bus listens in the runtime folder: a shared one would be one bus for all.
-    with tempfile.TemporaryDirectory(prefix="project1-a11y-") as runtime:
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{_INSIDE: "1"})
-        # A reader with a display would take the accessibility bus that display announces.
-        for inherited in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS"):
-            env.pop(inherited, None)
-        return subprocess.run([launcher, "--", sys.executable, *sys.argv], env=env).returncode
-
 
 def children(accessible):
     found = []
@@ -152,54 +119,92 @@ def describe(pairs):
     return "\n".join(f"  {role}: {name!r}" for role, name in pairs)
 
 
-class Session(ProgramSession):
-    """One Xvfb display, the program on it, and what a screen reader and a keyboard do to it."""
+def accessibility_bus(desktop):
+    """The address of the desktop's accessibility bus, which its session bus starts on demand.
 
-    wait = draw_within = exit_within = WAIT
+    Asked over a connection of our own: the library's shared one would outlive the desktop.
+    """
+    flags = Gio.DBusConnectionFlags
+    session = Gio.DBusConnection.new_for_address_sync(
+        desktop.environment["DBUS_SESSION_BUS_ADDRESS"],
+        flags.AUTHENTICATION_CLIENT | flags.MESSAGE_BUS_CONNECTION,
+        None,
+        None,
+    )
+    try:
+        reply = session.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, int(WAIT * 1000), None,
+        )
+    finally:
+        session.close_sync(None)
+    return reply.unpack()[0]
 
-    def __init__(self, program, logs, name, environment=None, screen=None):
-        super().__init__(program, logs, name, screen)
-        self.env.pop("QT_ACCESSIBILITY", None)
-        # Qt otherwise asks the desktop whether a screen reader runs, and there is no desktop.
-        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        self.env.update(environment or {})
+
+class ScreenReader:
+    """A screen reader on the desktop's accessibility bus, and the program it reads, started by
+    start_program(environment).
+
+    AT-SPI finds that bus through this process's environment, so the variables it reads name the
+    desktop's bus alone while the reader is connected, and are put back when it closes.
+    """
+
+    def __init__(self, desktop, start_program):
+        self.desktop = desktop
+        self.start_program = start_program
+        self.program = None
         self.renamed = []
+        self._saved = {name: os.environ.get(name) for name in _READERS_VARIABLES}
+        for name in _READERS_VARIABLES:
+            os.environ.pop(name, None)
+        os.environ["AT_SPI_BUS_ADDRESS"] = accessibility_bus(desktop)
+        Atspi.init()
+        Atspi.set_timeout(10000, 30000)
         self.listener = Atspi.EventListener.new(self._on_renamed)
         self.listener.register("object:property-change:accessible-name")
+
+    def close(self):
+        self.listener.deregister("object:property-change:accessible-name")
+        Atspi.exit()
+        for name, value in self._saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
     def _on_renamed(self, event):
         self.renamed.append((event.source.get_role_name(), event.source.get_name()))
 
-    def close(self):
-        self.listener.deregister("object:property-change:accessible-name")
-        super().close()
-
-    def start(self):
-        super().start(self.logs / f"{self.name}.log")
-
-    def poll(self, predicate, what, timeout=None, interval=0.02):
+    def poll(self, predicate, what):
         """The first true value of predicate(), while AT-SPI's events are delivered meanwhile."""
         context = GLib.MainContext.default()
 
         def answered():
             while context.iteration(False):
                 pass
-            if self.process is not None and self.process.poll() is not None:
-                raise Failure(f"the program ended with {self.process.returncode} before {what}")
+            if self.program is not None and not self.program.running():
+                code = self.program.process.returncode
+                raise AssertionError(f"the program ended with {code} before {what}")
             try:
                 return predicate()
             except GLib.Error:
                 # The program's tree changes under the reader while windows come and go.
                 return None
 
-        return super().poll(answered, what, timeout, interval)
+        return wait_until(answered, what, WAIT)
 
     def application(self):
         def ours():
             for candidate in children(Atspi.get_desktop(0)):
                 if (
                     candidate.get_name() == APPLICATION
-                    and candidate.get_process_id() == self.process.pid
+                    and candidate.get_process_id() == self.program.pid
                 ):
                     return candidate
             return None
@@ -222,9 +227,7 @@ class Session(ProgramSession):
 
         def matches():
             found = [
-                a
-                for a in descendants(root)
-                if a.get_role_name() == role and a.get_name() == name
+                a for a in descendants(root) if a.get_role_name() == role and a.get_name() == name
             ]
             return found if len(found) == 1 else None
 
@@ -237,16 +240,15 @@ class Session(ProgramSession):
             # The library's current atspi_action_get_name is bound under its old, deprecated name.
             warnings.simplefilter("ignore", DeprecationWarning)
             names = [Atspi.Action.get_action_name(accessible, k) for k in range(count)]
-        require(action in names, f"{accessible.get_name()!r} offers {names}, not {action!r}")
-        require(
-            Atspi.Action.do_action(accessible, names.index(action)),
-            f"{action!r} on {accessible.get_name()!r} was refused",
-        )
+        assert action in names, f"{accessible.get_name()!r} offers {names}, not {action!r}"
+        assert Atspi.Action.do_action(
+            accessible, names.index(action)
+        ), f"{action!r} on {accessible.get_name()!r} was refused"
 
     def set_text(self, edit, text):
         """Puts text into an edit as a screen reader does, and waits until the edit holds it."""
         name = edit.get_name()
-        require(Atspi.EditableText.set_text_contents(edit, text), f"{name!r} refused text")
+        assert Atspi.EditableText.set_text_contents(edit, text), f"{name!r} refused text"
         self.poll(lambda: text_of(edit) == text, f"{name!r} to hold {text!r}")
 
     def tick(self, window, number):
@@ -262,24 +264,33 @@ class Session(ProgramSession):
     def expect_focus(self, window, role, name):
         try:
             self.poll(lambda: self.focused(window) == (role, name), f"the focus on {name!r}")
-        except Failure as failure:
-            raise Failure(f"{failure}; it is on {self.focused(window)}") from None
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; it is on {self.focused(window)}") from None
 
     def expect_spoken(self, window, expected):
         try:
             return self.poll(lambda: spoken(window) == expected, f"{window.get_name()!r} to read")
-        except Failure as failure:
-            raise Failure(
+        except AssertionError as failure:
+            raise AssertionError(
                 f"{failure}:\n{describe(expected)}\nbut it reads:\n{describe(spoken(window))}"
             ) from None
 
     def give_focus(self, title):
         """Gives a newly shown window the keyboard, as a window manager does when it maps one."""
-        window = self.x_window(title)
-        self.xdotool("windowfocus", "--sync", str(window))
+        window = self.desktop.window_titled(title, WAIT)
+        self.desktop.xdotool("windowfocus", "--sync", str(window.id))
         accessible = self.window(title)
         self.poll(lambda: has_state(accessible, Atspi.StateType.ACTIVE), f"{title!r} to be active")
         return accessible
 
     def key(self, *names):
-        self.xdotool("key", *names)
+        self.desktop.xdotool("key", *names)
+
+    def start(self, environment=None):
+        """Starts the program, made readable, and reads it from then on."""
+        self.program = self.start_program(dict(READ_BY_A_SCREEN_READER, **(environment or {})))
+        return self.program
+
+    def expect_exit(self, code=0):
+        returned = self.program.exit_code(within=WAIT)
+        assert returned == code, f"the program ended with {returned}, expected {code}"

@@ -1,0 +1,150 @@
+"""The real program used as a blind user and as a keyboard-only user would: read and driven over
+AT-SPI, on the accessibility bus of a desktop of its own; see screen_reader.py."""
+
+import pytest
+from screen_reader import (
+    DONE_BUTTON,
+    ELO_EDIT,
+    ELO_LABEL,
+    FIRST_FRAME,
+    FIRST_FRAME_BOXES,
+    HEADING,
+    INTRO_BUTTON,
+    INTRO_TEXTS,
+    NAME_EDIT,
+    NAME_LABEL,
+    SECOND_FRAME,
+    SECOND_FRAME_BOXES,
+    STATEMENTS,
+    Atspi,
+    descendants,
+    describe,
+    has_state,
+    spoken,
+    text_of,
+)
+from titles import INTRO, QUESTIONNAIRE, RESULT
+
+# AT-SPI connects to one accessibility bus for the life of a process, and each test has its own.
+pytestmark = pytest.mark.forked
+
+def questionnaire_as_read():
+    """The questionnaire as a screen reader reads it: every control by its name, in order."""
+    return (
+        [("label", NAME_LABEL), ("label", ELO_LABEL), ("text", NAME_EDIT), ("text", ELO_EDIT)]
+        + [("panel", FIRST_FRAME)]
+        + [("check box", STATEMENTS[n]) for n in FIRST_FRAME_BOXES]
+        + [("panel", SECOND_FRAME)]
+        + [("check box", STATEMENTS[n]) for n in SECOND_FRAME_BOXES]
+        + [("push button", DONE_BUTTON)]
+    )
+
+
+def result_as_read(sentence, verdict, caption):
+    return [("label", HEADING), ("label", sentence), ("label", verdict), ("push button", caption)]
+
+
+def ticked_statements(questionnaire):
+    boxes = [a for a in descendants(questionnaire) if a.get_role_name() == "check box"]
+    names = {a.get_name() for a in boxes if has_state(a, Atspi.StateType.CHECKED)}
+    return sorted(n for n, statement in STATEMENTS.items() if statement in names)
+
+
+def require_labelled_by(edit, label_text):
+    labels = [
+        relation.get_target(k).get_name()
+        for relation in edit.get_relation_set()
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+        for k in range(relation.get_n_targets())
+    ]
+    assert labels == [label_text], f"{edit.get_name()!r} is labelled by {labels}"
+
+
+def test_a_screen_reader_user_answers_the_questionnaire(reader):
+    # Elo 1500 gives 750; the eight unticked "pays when not ticked" statements 260; ticks on
+    # 1, 19 and 20 add 500 + 35 + 35 and the colour bonus 50: 1630.
+    name, elo, ticked = "Deep Lousy 1.0", "1500", [1, 19, 20]
+    sentence = "Deep Lousy 1.0 scored 1630 Quib Points!"
+    verdict, caption = "An impressive ranking, for sure!", "Whoohoo!"
+
+    reader.start()
+    intro = reader.window(INTRO)
+    reader.expect_spoken(
+        intro, [("label", text) for text in INTRO_TEXTS] + [("push button", INTRO_BUTTON)]
+    )
+    reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
+
+    questionnaire = reader.window(QUESTIONNAIRE)
+    reader.expect_spoken(questionnaire, questionnaire_as_read())
+    for edit_name, label_text, typed in ((NAME_EDIT, NAME_LABEL, name), (ELO_EDIT, ELO_LABEL, elo)):
+        edit = reader.find(questionnaire, "text", edit_name)
+        require_labelled_by(edit, label_text)
+        reader.set_text(edit, typed)
+    for number in ticked:
+        reader.tick(questionnaire, number)
+    assert (
+        ticked_statements(questionnaire) == ticked
+    ), f"ticked are {ticked_statements(questionnaire)}, not {ticked}"
+    reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
+
+    result = reader.window(RESULT)
+    reader.expect_spoken(result, result_as_read(sentence, verdict, caption))
+    print(f"A screen reader reads {RESULT!r}:\n{describe(spoken(result))}")
+    # The result's texts change after the window has appeared; a screen reader hears of it.
+    reader.poll(
+        lambda: {("label", sentence), ("label", verdict)} <= set(reader.renamed),
+        "the sentence and the verdict to be announced as renamed",
+    )
+    reader.act(reader.find(result, "push button", caption), "Press")
+    reader.expect_exit(0)
+
+
+def test_a_keyboard_user_goes_from_the_intro_to_the_end(reader, desktop):
+    # Elo 2999 gives 0; of the eight "pays when not ticked" statements 6, 11, 12 and 13 stay
+    # unticked, 70; ticks on 4 and 28 add 100 + 15 and the clone bonus (4 and 5) 50: 235.
+    name, elo, ticked = "Tabby 2.0", "2999", [3, 4, 5, 10, 28, 29]
+    sentence = "Tabby 2.0 scored 235 Quib Points!"
+    verdict = "With some efforts you could climb up the Quib chart!"
+    caption = "That sucks! :("
+
+    reader.start()
+    reader.window(INTRO)
+    intro = reader.give_focus(INTRO)
+    reader.expect_focus(intro, "push button", INTRO_BUTTON)
+    reader.key("space")
+
+    reader.window(QUESTIONNAIRE)
+    questionnaire = reader.give_focus(QUESTIONNAIRE)
+    reader.expect_focus(questionnaire, "text", NAME_EDIT)
+    desktop.type_text(name)
+    edit = reader.find(questionnaire, "text", NAME_EDIT)
+    reader.poll(lambda: text_of(edit) == name, f"the name edit to hold {name!r}")
+    # Tab walks every control once, in the order the window shows them.
+    tab_order = (
+        [("text", ELO_EDIT, None)]
+        + [("check box", STATEMENTS[n], n) for n in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
+        + [("push button", DONE_BUTTON, None)]
+    )
+    for role, control, number in tab_order:
+        reader.key("Tab")
+        reader.expect_focus(questionnaire, role, control)
+        if control == ELO_EDIT:
+            desktop.type_text(elo)
+            edit = reader.find(questionnaire, "text", ELO_EDIT)
+            reader.poll(lambda: text_of(edit) == elo, f"the Elo edit to hold {elo!r}")
+        if number in ticked:
+            box = reader.find(questionnaire, role, control)
+            reader.key("space")
+            reader.poll(lambda: has_state(box, Atspi.StateType.CHECKED), f"box {number} ticked")
+    assert (
+        ticked_statements(questionnaire) == ticked
+    ), f"ticked are {ticked_statements(questionnaire)}, not {ticked}"
+    reader.key("space")
+
+    reader.window(RESULT)
+    result = reader.give_focus(RESULT)
+    reader.expect_focus(result, "push button", caption)
+    reader.expect_spoken(result, result_as_read(sentence, verdict, caption))
+    print(f"After the keyboard walk, {RESULT!r} reads:\n{describe(spoken(result))}")
+    reader.key("space")
+    reader.expect_exit(0)

@@ -1,0 +1,88 @@
+"""Fixtures for the tests that run the real program: each test gets a desktop of its own (see
+virtual_desktop.py), and the program started on it is ended by its pid whatever the test did.
+
+    pytest tests/e2e --program build/ci/src/project1 --output build/ci/tests/e2e
+"""
+
+import re
+from pathlib import Path
+
+import pytest
+from virtual_desktop import VirtualDesktop
+
+
+def pytest_addoption(parser):
+    parser.addoption("--program", help="the program's binary")
+    parser.addoption("--output", help="folder for the screenshots and the program's logs")
+
+
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "window_manager(name): the desktop runs that window manager, openbox for one"
+    )
+
+
+@pytest.fixture
+def program_path(request):
+    path = request.config.getoption("--program")
+    if not path:
+        pytest.fail("give the program's binary with --program")
+    return Path(path).resolve()
+
+
+@pytest.fixture
+def output(request, tmp_path):
+    """Where screenshots and logs are left for a person to look at: --output, or tmp_path."""
+    given = request.config.getoption("--output")
+    return Path(given) if given else tmp_path
+
+
+@pytest.fixture
+def screenshots(output):
+    folder = output / "screenshots"
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+@pytest.fixture
+def logs(output):
+    folder = output / "logs"
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+@pytest.fixture
+def desktop(request, tmp_path):
+    """Xvfb, a D-Bus session, a runtime folder and C.UTF-8; no window manager unless the test is
+    marked window_manager("openbox") or parametrised indirectly with the manager's name."""
+    marker = request.node.get_closest_marker("window_manager")
+    manager = getattr(request, "param", marker.args[0] if marker else None)
+    with VirtualDesktop(window_manager=manager, folder=tmp_path) as world:
+        yield world
+
+
+@pytest.fixture
+def start_program(request, desktop, program_path, logs):
+    """Starts the program afresh on the test's desktop; its log is named after the test and run.
+
+    If the test fails, the end of each run's output is shown with it.
+    """
+    runs = []
+    name = re.sub(r"[^\w.-]+", "_", request.node.name)
+
+    def start(environment=None):
+        log = logs / f"{name}.{len(runs) + 1}.log"
+        runs.append(desktop.start([str(program_path)], log, environment))
+        return runs[-1]
+
+    yield start
+    for running in runs:
+        running.end()
+        print(f"--- the program's output ({running.log_path}):")
+        print(running.log()[-4000:])
+
+
+@pytest.fixture
+def program(start_program):
+    """The program, started once on the test's desktop."""
+    return start_program()

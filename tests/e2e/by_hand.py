@@ -1,0 +1,227 @@
+"""The program's three windows as a user sees and works them: where their controls are, and the
+mouse, keyboard and clipboard that fill in the questionnaire.
+
+The mouse and the keyboard go through xdotool (XTEST, as from real devices). Without a window
+manager, a click on a close box is replayed as the WM_DELETE_WINDOW message a manager sends for
+it; under one (openbox), the box on the frame is clicked.
+"""
+
+import time
+
+from titles import INTRO, QUESTIONNAIRE, RESULT
+from virtual_desktop import SCREEN, wait_until
+
+APPLICATION_CLASS = "project1"
+CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)}
+
+INTRO_BUTTON = (152, 80, 123, 25)
+EDIT1 = (200, 8, 168, 23)
+EDIT2 = (200, 36, 168, 23)
+DONE_BUTTON = (112, 568, 160, 25)
+RESULT_BUTTON = (112, 88, 99, 25)
+# Rows of the result's three labels: the heading, the sentence and the verdict.
+RESULT_LABEL_ROWS = {"Label1": (8, 33), "Label2": (40, 56), "Label3": (64, 80)}
+
+# How long the program may take to show a window, to draw it and to end after its last window;
+# a pass never waits this long.
+WAIT = 10
+DRAW_WITHIN = 5
+EXIT_WITHIN = 2
+# ICCCM's WM_STATE of a window its manager shows.
+NORMAL_STATE = 1
+
+
+def check_box_rectangles():
+    """Check box number -> its rectangle in the questionnaire's client coordinates."""
+    boxes = {}
+    # Each frame's client area starts 2 pixels right of and 16 below the frame's corner.
+    first_frame = (8 + 2, 72 + 16)
+    first_tops = [6, 20, 34, 48, 62, 76] + [90 + 15 * k for k in range(18)]
+    for number, top in zip(list(range(1, 10)) + list(range(14, 29)), first_tops):
+        height = 14 if top < 90 else 15
+        boxes[number] = (first_frame[0] + 6, first_frame[1] + top, 344, height)
+    second_frame = (7 + 2, 456 + 16)
+    for number, top in zip([10, 11, 12, 13, 29], [6, 20, 35, 50, 65]):
+        height = 14 if top == 6 else 15
+        boxes[number] = (second_frame[0] + 6, second_frame[1] + top, 345, height)
+    return boxes
+
+
+CHECK_BOXES = check_box_rectangles()
+
+
+def centre(rectangle):
+    left, top, width, height = rectangle
+    return left + width // 2, top + height // 2
+
+
+class User:
+    """Someone at the desktop who starts the program and works its windows."""
+
+    def __init__(self, desktop, start_program, screenshots):
+        self.desktop = desktop
+        self.start_program = start_program
+        self.screenshots = screenshots
+        self.program = None
+
+    def start(self):
+        # the windows shown are counted from this start on
+        self.desktop.windows_mapped()
+        self.desktop.mapped.clear()
+        self.program = self.start_program()
+
+    def expect_running(self):
+        assert self.program.running(), f"the program ended with {self.program.process.returncode}"
+
+    def expect_exit(self, code=0):
+        returned = self.program.exit_code(within=EXIT_WITHIN)
+        assert returned == code, f"the program ended with {returned}, expected {code}"
+
+    def wait_for_window(self, title):
+        """Waits until the window is the program's only visible one, at its size: centred on
+        the screen without a window manager, shown and framed under one."""
+        self.expect_running()
+        window = self.desktop.window_titled(title, WAIT)
+        width, height = CLIENT_SIZES[title]
+        expected = ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2)
+
+        def placed():
+            left, top, w, h = self.desktop.geometry(window) or (None,) * 4
+            if (w, h) != (width, height):
+                return False
+            return self.desktop.window_manager or all(
+                abs(a - b) <= 1 for a, b in zip((left, top), expected)
+            )
+
+        where = f"{width}x{height}" + ("" if self.desktop.window_manager else f" at {expected}")
+        try:
+            wait_until(placed, f"{title!r} to be {where}", DRAW_WITHIN)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; it is at {self.desktop.geometry(window)}") from None
+        if self.desktop.window_manager:
+            self.expect_framed(window, title)
+        wait_until(
+            lambda: self.desktop.client_windows(APPLICATION_CLASS) == [window],
+            f"{title!r} to be the program's only visible window",
+            DRAW_WITHIN,
+        )
+        return window
+
+    def expect_framed(self, window, title):
+        wm_state = self.desktop.atom("WM_STATE")
+        wait_until(
+            lambda: (lambda state: state and state.value[0] == NORMAL_STATE)(
+                window.get_full_property(wm_state, wm_state)
+            ),
+            f"the window manager to show {title!r}",
+            WAIT,
+        )
+        left, right, top, bottom = self.desktop.frame_extents(window)
+        assert top > max(left, right, bottom), f"{title!r} has no title bar: {top=}"
+        assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
+
+    def painted(self, window):
+        return self.desktop.painted(window, DRAW_WITHIN)
+
+    def screenshot(self, window, file_name):
+        """Saves what a person sees of the window (its frame too, under a window manager) and
+        returns the pixels of its inside."""
+        image = self.painted(window)
+        frame = self.desktop.frame_of(window)
+        shown = image if frame == window else self.desktop.capture(frame)
+        shown.save(self.screenshots / file_name)
+        return image
+
+    def click(self, window, rectangle, at=None):
+        x, y = at if at is not None else centre(rectangle)
+        self.desktop.click("--window", window.id, x, y)
+
+    def edit_text(self, window, edit):
+        """Reads an edit's text back the way a user can: select all, copy, look at the clipboard."""
+        sentinel = f"clipboard before copying {time.monotonic_ns()}"
+        self.desktop.own_clipboard(sentinel)
+        self.click(window, edit)
+        self.desktop.xdotool("key", "ctrl+a", "ctrl+c", "End")
+        return wait_until(
+            lambda: (lambda text: text if text not in (None, sentinel) else None)(
+                self.desktop.clipboard()
+            ),
+            "the program to copy the edit's text",
+            WAIT,
+        )
+
+    def tick(self, window, number):
+        """Clicks a check box on its indicator and waits for the indicator to change."""
+        left, top, _, height = CHECK_BOXES[number]
+        indicator = (left, top, left + 14, top + height)
+        at = (left + 6, top + height // 2)
+        # Hovering changes the indicator too, so the picture to compare with is the hovered one.
+        self.desktop.xdotool("mousemove", "--window", str(window.id), str(at[0]), str(at[1]))
+        before = self.painted(window).crop(indicator).tobytes()
+        self.desktop.xdotool("click", "1")
+        wait_until(
+            lambda: (lambda now: now is not None and now.crop(indicator).tobytes() != before)(
+                self.desktop.capture(window)
+            ),
+            f"the indicator of CheckBox{number} to change",
+            DRAW_WITHIN,
+        )
+
+    def fill_questionnaire(self, questionnaire, name, elo, ticked):
+        if name:
+            self.click(questionnaire, EDIT1)
+            self.desktop.type_text(name)
+        if elo:
+            self.click(questionnaire, EDIT2)
+            self.desktop.type_text(elo)
+        for number in ticked:
+            self.tick(questionnaire, number)
+        # An empty edit copies nothing, so only what was typed can be read back.
+        for edit, typed in ((EDIT1, name), (EDIT2, elo)):
+            if typed:
+                held = self.edit_text(questionnaire, edit)
+                assert held == typed, f"the edit holds {held!r}, not the typed {typed!r}"
+
+    def open_intro(self, intro_png=None):
+        """Starts the program afresh; returns the intro once it is drawn."""
+        self.start()
+        intro = self.wait_for_window(INTRO)
+        if intro_png:
+            self.screenshot(intro, intro_png)
+        else:
+            self.painted(intro)
+        return intro
+
+    def open_questionnaire(self, intro_png=None):
+        """From a fresh start through the intro's button; returns intro and questionnaire."""
+        intro = self.open_intro(intro_png)
+        self.click(intro, INTRO_BUTTON)
+        questionnaire = self.wait_for_window(QUESTIONNAIRE)
+        self.painted(questionnaire)
+        return intro, questionnaire
+
+    def answer(self, name, elo, ticked, intro_png=None, questionnaire_png=None):
+        """From a fresh start to the result window; returns the result window."""
+        _, questionnaire = self.open_questionnaire(intro_png)
+        self.fill_questionnaire(questionnaire, name, elo, ticked)
+        if questionnaire_png:
+            self.screenshot(questionnaire, questionnaire_png)
+        self.click(questionnaire, DONE_BUTTON)
+        return self.wait_for_window(RESULT)
+
+    def dismiss_result(self, result):
+        """Clicks the result's button, which ends the program."""
+        self.click(result, RESULT_BUTTON)
+        self.expect_exit(0)
+
+    def close_by_its_box(self, window):
+        """Closes the window by its close box, and expects that to end the program."""
+        if self.desktop.window_manager:
+            self.desktop.click(*self.desktop.close_box(window))
+        else:
+            self.desktop.request_close(window)
+        self.expect_exit(0)
+
+    def windows_shown(self):
+        """Every top-level window (frame, under a window manager) mapped since the start."""
+        return self.desktop.windows_mapped()

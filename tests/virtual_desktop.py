@@ -1,0 +1,446 @@
+"""A desktop of one's own for the real program: an Xvfb display, a D-Bus session bus, a runtime
+folder, a home and a fixed locale, a window manager where asked, and the program started on it.
+
+Nothing is taken from the caller's environment but PATH and the sanitizers' options, so a run
+from a bare shell, a desktop terminal or CI sees the same. Whatever is started here is ended by
+its process id when the desktop closes, however the test went.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+from contextlib import ExitStack
+from pathlib import Path
+
+import tenacity
+from PIL import Image
+from Xlib import X, Xatom, error, protocol
+from Xlib.display import Display
+
+SCREEN = (1280, 1024)
+LOCALE = "C.UTF-8"
+# The sanitizers' settings are the one thing of the caller's that reaches the program.
+PASSED_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+
+
+def wait_until(predicate, what, timeout, interval=0.02):
+    """The first true value of predicate(); an AssertionError saying what once timeout passed."""
+
+    def timed_out(_state):
+        raise AssertionError(f"timed out after {timeout:g} s waiting for {what}")
+
+    retrying = tenacity.Retrying(
+        stop=tenacity.stop_after_delay(timeout),
+        wait=tenacity.wait_fixed(interval),
+        retry=tenacity.retry_if_result(lambda value: not value),
+        retry_error_callback=timed_out,
+    )
+    return retrying(predicate)
+
+
+def end(process, group=False, grace=5):
+    """Ends a child by its pid, or with group the process group it leads, and reaps it."""
+    send = (lambda sig: os.killpg(process.pid, sig)) if group else process.send_signal
+    if process.poll() is None:
+        send(signal.SIGTERM)
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            send(signal.SIGKILL)
+            process.wait()
+    if group:
+        # whatever the leader started and left behind goes with it
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def keysym_for(character):
+    """The X keysym that types one character: Latin-1 as itself, the rest by Unicode."""
+    code = ord(character)
+    if character in "\t\n":
+        return {"\t": 0xFF09, "\n": 0xFF0D}[character]
+    if 0x20 <= code <= 0x7E or 0xA0 <= code <= 0xFF:
+        return code
+    return 0x01000000 + code
+
+
+def is_uniform(image):
+    return all(low == high for low, high in image.getextrema())
+
+
+def ink_columns(image, top, bottom, background):
+    """First and last column in rows top..bottom-1 with a pixel not of the background colour."""
+    rows = image.crop((0, top, image.width, bottom))
+    box = Image.new("RGB", rows.size, background)
+    found = Image.frombytes(
+        "L", rows.size, bytes(a != b for a, b in zip(rows.getdata(), box.getdata()))
+    ).getbbox()
+    return (found[0], found[2] - 1) if found else None
+
+
+def differing_rows(first, second):
+    """The rows in which two pictures of one size differ."""
+    stride = 3 * first.width
+    a, b = first.tobytes(), second.tobytes()
+    rows = [slice(y * stride, (y + 1) * stride) for y in range(first.height)]
+    return [y for y, row in enumerate(rows) if a[row] != b[row]]
+
+
+class RunningProgram:
+    """The program as started on a desktop, its output going to a log only it writes."""
+
+    def __init__(self, command, environment, log_path):
+        self.log_path = Path(log_path)
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(
+                command,
+                env=environment,
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=subprocess.STDOUT,
+            )
+        self.pid = self.process.pid
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.end()
+
+    def end(self):
+        end(self.process)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def exit_code(self, within):
+        """How the program ended, once it has; fails if it still runs after `within` seconds."""
+        try:
+            return self.process.wait(timeout=within)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program still runs {within:g} s after it should have ended")
+
+    def log(self):
+        return self.log_path.read_text(errors="replace") if self.log_path.exists() else ""
+
+
+class VirtualDesktop:
+    """Xvfb, a D-Bus session bus and, if window_manager names one, that window manager."""
+
+    def __init__(self, window_manager=None, screen=SCREEN, folder=None):
+        self.window_manager = window_manager
+        self.screen = screen
+        self._stack = ExitStack()
+        try:
+            self._open(folder)
+        except BaseException:
+            self._stack.close()
+            raise
+
+    def _open(self, folder):
+        if folder is None:
+            folder = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="project1-"))
+        self.runtime = Path(folder) / "runtime"
+        self.home = Path(folder) / "home"
+        self.runtime.mkdir(mode=0o700)
+        self.home.mkdir()
+        self.environment = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.home),
+            "XDG_RUNTIME_DIR": str(self.runtime),
+            "LANG": LOCALE,
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        self.environment.update({k: os.environ[k] for k in PASSED_THROUGH if k in os.environ})
+        self.display_name = self._start_xvfb()
+        self.environment["DISPLAY"] = self.display_name
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus()
+        self.x = Display(self.display_name)
+        self._stack.callback(self.x.close)
+        # A window that vanishes between two requests is normal here, not a reason to stop.
+        self.x.set_error_handler(lambda *_: None)
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.mapped = []
+        self.atom = self.x.intern_atom
+        if self.window_manager:
+            self._start_window_manager(self.window_manager)
+        self.x.sync()
+
+    def _spawn(self, command, group=False, stdin=subprocess.DEVNULL, **options):
+        process = subprocess.Popen(
+            command, env=self.environment, stdin=stdin, start_new_session=group, **options
+        )
+        self._stack.callback(end, process, group)
+        return process
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        width, height = self.screen
+        self._spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number.decode()
+
+    def _start_bus(self):
+        # Its own process group, so that the services it starts on demand end with it.
+        bus = self._spawn(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             f"--address=unix:path={self.runtime}/bus"],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            group=True,
+        )
+        address = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        return address
+
+    def _start_window_manager(self, name):
+        if shutil.which(name) is None:
+            raise RuntimeError(f"{name} is missing; scripts/install-deps.sh installs it")
+        self._spawn([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        supporting = self.atom("_NET_SUPPORTING_WM_CHECK")
+        wait_until(
+            lambda: self.root.get_full_property(supporting, Xatom.WINDOW),
+            f"{name} to manage the screen",
+            timeout=30,
+        )
+
+    def close(self):
+        self._stack.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def start(self, command, log_path, environment=None):
+        """Starts a program on this desktop; ending it is the caller's or the desktop's."""
+        running = RunningProgram(command, dict(self.environment, **(environment or {})), log_path)
+        self._stack.callback(running.end)
+        return running
+
+    def run_tool(self, *command, stdin=None):
+        return subprocess.run(
+            command, env=self.environment, input=stdin, check=True, capture_output=True, timeout=60
+        ).stdout
+
+    def xdotool(self, *arguments):
+        self.run_tool("xdotool", *arguments)
+
+    def click(self, *position):
+        """Clicks at a screen position, or ('--window', id, x, y) in a window, and waits until
+        the click has reached the window under the pointer.
+
+        A window manager holds a click it grabbed until it has acted on it and only then lets
+        it through, while keys typed meanwhile go straight to the focused window.
+        """
+        self.xdotool("mousemove", *map(str, position), "click", "1")
+
+        def pointer_free():
+            grabbed = self.root.grab_pointer(
+                False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE, X.CurrentTime
+            )
+            if grabbed == X.GrabSuccess:
+                self.x.ungrab_pointer(X.CurrentTime)
+                self.x.sync()
+            return grabbed == X.GrabSuccess
+
+        wait_until(pointer_free, "the click to reach its window", timeout=10, interval=0.005)
+
+    def type_text(self, text):
+        """Types text key by key, each character by its keysym, none by a key bound on the fly."""
+        keysyms = [keysym_for(character) for character in text]
+        self.bind_keysyms(keysyms)
+        self.xdotool("key", "--delay", "8", *(f"0x{keysym:x}" for keysym in keysyms))
+
+    def bind_keysyms(self, keysyms):
+        """Gives each keysym the keyboard lacks a spare key of its own, on both shift levels.
+
+        xdotool would otherwise bind such a keysym to a scratch key for one stroke and unbind it
+        at once, and the program may read the keymap only after the unbinding.
+        """
+        low, high = self.x.display.info.min_keycode, self.x.display.info.max_keycode
+        rows = self.x.get_keyboard_mapping(low, high - low + 1)
+        present = {keysym for row in rows for keysym in row}
+        spare = [low + k for k, row in enumerate(rows) if not any(row)]
+        for keysym in sorted(set(keysyms) - present):
+            if not spare:
+                raise RuntimeError("no spare key left to bind a keysym to")
+            self.x.change_keyboard_mapping(spare.pop(0), [(keysym, keysym)])
+        self.x.sync()
+
+    def own_clipboard(self, text):
+        """Puts text on the clipboard, owned by xclip until someone else takes it."""
+        owner = self._spawn(
+            ["xclip", "-quiet", "-selection", "clipboard", "-i"],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        wait_until(lambda: self.clipboard() == text, "xclip to own the clipboard", timeout=10)
+
+    def clipboard(self):
+        result = subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"],
+            env=self.environment,
+            capture_output=True,
+            timeout=10,
+        )
+        return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
+
+    def _attributes(self, window):
+        try:
+            return window.get_attributes()
+        except error.XError:
+            return None
+
+    def is_viewable(self, window):
+        attributes = self._attributes(window)
+        return attributes is not None and attributes.map_state == X.IsViewable
+
+    def _children(self, window):
+        try:
+            return window.query_tree().children
+        except error.XError:
+            return []
+
+    def client_windows(self, window_class=None):
+        """Viewable windows of applications, beneath a window manager's frames or without one."""
+        found = []
+        pending = list(self._children(self.root))
+        while pending:
+            window = pending.pop(0)
+            if not self.is_viewable(window):
+                continue
+            try:
+                hint = window.get_wm_class()
+            except error.XError:
+                continue
+            if hint is not None:
+                if window_class is None or hint[1] == window_class:
+                    found.append(window)
+            else:
+                pending.extend(self._children(window))
+        return found
+
+    def title(self, window):
+        try:
+            name = window.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
+            return name.value.decode() if name else window.get_wm_name()
+        except error.XError:
+            return None
+
+    def find(self, title):
+        return [w for w in self.client_windows() if self.title(w) == title]
+
+    def window_titled(self, title, timeout):
+        """The one visible window of that title, once there is one."""
+        found = wait_until(lambda: self.find(title), f"a visible window titled {title!r}", timeout)
+        assert len(found) == 1, f"{len(found)} visible windows titled {title!r}"
+        return found[0]
+
+    def geometry(self, window):
+        """(left, top, width, height) of the window's inside, in screen coordinates."""
+        try:
+            size = window.get_geometry()
+            origin = self.root.translate_coords(window, 0, 0)
+        except error.XError:
+            return None
+        return (origin.x, origin.y, size.width, size.height)
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) the window manager's frame adds around the window."""
+        try:
+            extents = window.get_full_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+        except error.XError:
+            return None
+        return tuple(extents.value) if extents else (0, 0, 0, 0)
+
+    def frame_of(self, window):
+        """The top-level window that holds window: its frame, or itself without a manager."""
+        while True:
+            tree = window.query_tree()
+            if tree.parent == self.root:
+                return window
+            window = tree.parent
+
+    def close_box(self, window):
+        """Screen point of the close box on the window's frame: the right-most square button of
+        the title bar, where openbox's default title layout puts it."""
+        left, top = self.geometry(window)[:2]
+        pending, buttons = list(self._children(self.frame_of(window))), []
+        while pending:
+            child = pending.pop()
+            pending.extend(self._children(child))
+            place = self.geometry(child) if self.is_viewable(child) else None
+            if place and place[2] == place[3] > 4 and place[1] + place[3] <= top:
+                buttons.append(place)
+        assert buttons, "the window's frame has no title bar with buttons"
+        x, y, size, _ = max(buttons)
+        return x + size // 2, y + size // 2
+
+    def capture(self, window):
+        """The window's pixels as the screen shows them now, or None if it cannot be read."""
+        attributes = self._attributes(window)
+        size = self.geometry(window)
+        if attributes is None or attributes.map_state != X.IsViewable or size is None:
+            return None
+        width, height = size[2:]
+        try:
+            pixels = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+        except error.XError:
+            return None
+        return Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
+
+    def painted(self, window, timeout):
+        """The window's pixels once it has drawn itself and holds still."""
+        previous = [None]
+
+        def settled():
+            image = self.capture(window)
+            if image is None or is_uniform(image):
+                previous[0] = None
+                return None
+            same = previous[0] is not None and image.tobytes() == previous[0].tobytes()
+            previous[0] = image
+            return image if same else None
+
+        return wait_until(settled, "the window to draw itself", timeout, interval=0.03)
+
+    def request_close(self, window):
+        """Asks the window to close, as a window manager does when its close box is clicked."""
+        protocols = self.atom("WM_PROTOCOLS")
+        message = protocol.event.ClientMessage(
+            window=window,
+            client_type=protocols,
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]),
+        )
+        window.send_event(message, event_mask=0)
+        self.x.sync()
+
+    def windows_mapped(self):
+        """Every top-level window mapped since the desktop started (frames under a manager)."""
+        while self.x.pending_events():
+            event = self.x.next_event()
+            if event.type == X.MapNotify and event.event == self.root:
+                self.mapped.append(event.window)
+        return set(self.mapped)
