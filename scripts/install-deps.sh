@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever the build, the program and the tests need and the machine lacks.
-# Quiet and quick when everything is there already.
+# Installs with apt-get whatever the build, the program, the tests and the package need and the
+# machine lacks, naming them and showing apt's own progress. Says nothing when all is there.
 set -euo pipefail
 
 packages=(
@@ -10,12 +10,16 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the program's look: "Arial" and the default sans face resolve to Liberation
     fonts-liberation
-    # checking the Windows resources, the installed desktop files and the .deb
+    # checking the Windows resources and the installed desktop files
     python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream
-    # driving the real program under a virtual display
-    xvfb xauth xdotool x11-utils imagemagick xclip
-    # reading the running program as a screen reader does, over AT-SPI on a private D-Bus
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    # the Debian package: debhelper builds it, lintian checks it
+    build-essential dpkg-dev debhelper lintian
+    # a desktop of a test's own: display, session bus, window manager, mouse, keyboard, clipboard
+    xvfb xauth dbus-daemon openbox xdotool xclip
+    # the tests that drive the program, on Debian's pytest, python-xlib and Pillow
+    python3-pytest python3-pytest-forked python3-tenacity python3-xlib python3-pil
+    # reading the running program as a screen reader does, over AT-SPI
+    at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()
@@ -25,9 +29,19 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [[ $(id -u) -eq 0 ]]; then
+    sudo=()
+elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+else
+    echo "install-deps.sh: these packages are missing: ${missing[*]}" >&2
+    echo "install-deps.sh: run this as root, or install sudo, to install them" >&2
+    exit 1
+fi
+
+echo "== Installing ${#missing[@]} packages and what they need: ${missing[*]}"
+# another apt, such as an unattended upgrade, may hold the lock for a while
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+echo "== Installed: ${missing[*]}"

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Builds the program and starts it.
+# Builds the program and starts it on this desktop; with --xvfb, on a virtual display of its own
+# (xvfb-run) for a machine without one, where it runs unseen until Ctrl+C ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+virtual=false
+case "${1:-}" in
+    --xvfb) virtual=true ;;
+    "") ;;
+    *)
+        echo "usage: bash scripts/run.sh [--xvfb]" >&2
+        exit 2
+        ;;
+esac
+
+# said before anything is installed or built, which takes minutes on a fresh machine
+if ! $virtual && [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]]; then
+    echo "run.sh: no display to show the program on (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+    echo "run.sh: on a machine without one, 'bash scripts/run.sh --xvfb' runs it on Xvfb." >&2
+    exit 1
+fi
+
+bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target project1
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-    echo "No display to show the program on: run it under Xvfb with 'xvfb-run -a scripts/run.sh'." >&2
-    exit 1
+if $virtual; then
+    echo "Starting project1 on a virtual display (Xvfb) with a D-Bus session; Ctrl+C ends it."
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+        dbus-run-session -- build/dev/src/project1
 fi
 exec build/dev/src/project1

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: an optimised build with warnings as errors, a short
-# fuzz run of the score core, then the whole suite again under AddressSanitizer and UBSan.
+# Builds everything and runs every test: an optimised build with warnings as errors (which also
+# builds and checks the Debian package), a short fuzz run of the score core, then the whole suite
+# again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+bash scripts/install-deps.sh
 
 echo "== clang-format"
-git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+# the files are found without git, so a tree unpacked from an archive is checked the same
+find . \( -path ./build -o -path ./.git -o -path ./.cache \) -prune -o \
+    -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 for preset in ci fuzz asan; do
     echo "== $preset"
