@@ -372,7 +372,7 @@ class VirtualDesktop:
         try:
             extents = window.get_full_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
         except error.XError:
-            return None
+            extents = None
         return tuple(extents.value) if extents else (0, 0, 0, 0)
 
     def frame_of(self, window):
