@@ -15,7 +15,7 @@ from contextlib import ExitStack
 from pathlib import Path
 
 import tenacity
-from PIL import Image
+from PIL import Image, ImageChops
 from Xlib import X, Xatom, error, protocol
 from Xlib.display import Display
 
@@ -75,10 +75,7 @@ def is_uniform(image):
 def ink_columns(image, top, bottom, background):
     """First and last column in rows top..bottom-1 with a pixel not of the background colour."""
     rows = image.crop((0, top, image.width, bottom))
-    box = Image.new("RGB", rows.size, background)
-    found = Image.frombytes(
-        "L", rows.size, bytes(a != b for a, b in zip(rows.getdata(), box.getdata()))
-    ).getbbox()
+    found = ImageChops.difference(rows, Image.new("RGB", rows.size, background)).getbbox()
     return (found[0], found[2] - 1) if found else None
 
 
@@ -144,8 +141,9 @@ class VirtualDesktop:
     def _open(self, folder):
         if folder is None:
             folder = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="project1-"))
-        self.runtime = Path(folder) / "runtime"
-        self.home = Path(folder) / "home"
+        self.folder = Path(folder)
+        self.runtime = self.folder / "runtime"
+        self.home = self.folder / "home"
         self.runtime.mkdir(mode=0o700)
         self.home.mkdir()
         self.environment = {
@@ -171,10 +169,18 @@ class VirtualDesktop:
             self._start_window_manager(self.window_manager)
         self.x.sync()
 
-    def _spawn(self, command, group=False, stdin=subprocess.DEVNULL, **options):
-        process = subprocess.Popen(
-            command, env=self.environment, stdin=stdin, start_new_session=group, **options
-        )
+    def _spawn(self, command, group=False, stdin=subprocess.DEVNULL, stdout=None, pass_fds=()):
+        """Starts a helper whose complaints go to <folder>/<name>.log, kept for a failed test."""
+        with open(self.folder / f"{Path(command[0]).name}.log", "ab") as log:
+            process = subprocess.Popen(
+                command,
+                env=self.environment,
+                stdin=stdin,
+                stdout=stdout or log,
+                stderr=log,
+                start_new_session=group,
+                pass_fds=pass_fds,
+            )
         self._stack.callback(end, process, group)
         return process
 
@@ -185,14 +191,12 @@ class VirtualDesktop:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,),
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
         )
         os.close(write_end)
         with os.fdopen(read_end, "rb") as announced:
             number = announced.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError(f"Xvfb did not start; see {self.folder / 'Xvfb.log'}")
         return ":" + number.decode()
 
     def _start_bus(self):
@@ -201,19 +205,18 @@ class VirtualDesktop:
             ["dbus-daemon", "--session", "--nofork", "--print-address=1",
              f"--address=unix:path={self.runtime}/bus"],
             stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL,
             group=True,
         )
         address = bus.stdout.readline().decode().strip()
         bus.stdout.close()
         if not address:
-            raise RuntimeError("dbus-daemon did not start")
+            raise RuntimeError(f"dbus-daemon did not start: {self.folder / 'dbus-daemon.log'}")
         return address
 
     def _start_window_manager(self, name):
         if shutil.which(name) is None:
             raise RuntimeError(f"{name} is missing; scripts/install-deps.sh installs it")
-        self._spawn([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._spawn([name])
         supporting = self.atom("_NET_SUPPORTING_WM_CHECK")
         wait_until(
             lambda: self.root.get_full_property(supporting, Xatom.WINDOW),
@@ -236,13 +239,9 @@ class VirtualDesktop:
         self._stack.callback(running.end)
         return running
 
-    def run_tool(self, *command, stdin=None):
-        return subprocess.run(
-            command, env=self.environment, input=stdin, check=True, capture_output=True, timeout=60
-        ).stdout
-
     def xdotool(self, *arguments):
-        self.run_tool("xdotool", *arguments)
+        command = ["xdotool", *arguments]
+        subprocess.run(command, env=self.environment, check=True, capture_output=True, timeout=60)
 
     def click(self, *position):
         """Clicks at a screen position, or ('--window', id, x, y) in a window, and waits until
@@ -289,10 +288,7 @@ class VirtualDesktop:
     def own_clipboard(self, text):
         """Puts text on the clipboard, owned by xclip until someone else takes it."""
         owner = self._spawn(
-            ["xclip", "-quiet", "-selection", "clipboard", "-i"],
-            stdin=subprocess.PIPE,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
+            ["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE
         )
         owner.stdin.write(text.encode())
         owner.stdin.close()
