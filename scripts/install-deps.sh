@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the program's look: "Arial" and the default sans face resolve to Liberation
     fonts-liberation
@@ -15,7 +15,7 @@ packages=(
     # the Debian package: debhelper builds it, lintian checks it
     build-essential dpkg-dev debhelper lintian
     # a desktop of a test's own: display, session bus, window manager, mouse, keyboard, clipboard
-    xvfb xauth dbus-daemon openbox xdotool xclip
+    xvfb xauth dbus-daemon openbox xfwm4 xdotool xclip
     # the tests that drive the program, on Debian's pytest, python-xlib and Pillow
     python3-pytest python3-pytest-forked python3-tenacity python3-xlib python3-pil
     # reading the running program as a screen reader does, over AT-SPI

@@ -23,6 +23,9 @@ SCREEN = (1280, 1024)
 LOCALE = "C.UTF-8"
 # The sanitizers' settings are the one thing of the caller's that reaches the program.
 PASSED_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+# xfwm4 composites by default, which only slows a virtual screen down; the settings daemon it
+# starts over the desktop's D-Bus goes with its process group.
+WINDOW_MANAGER_OPTIONS = {"xfwm4": ["--compositor=off"]}
 
 
 def wait_until(predicate, what, timeout, interval=0.02):
@@ -216,13 +219,28 @@ class VirtualDesktop:
     def _start_window_manager(self, name):
         if shutil.which(name) is None:
             raise RuntimeError(f"{name} is missing; scripts/install-deps.sh installs it")
-        self._spawn([name])
+        self._spawn([name, *WINDOW_MANAGER_OPTIONS.get(name, [])], group=True)
         supporting = self.atom("_NET_SUPPORTING_WM_CHECK")
         wait_until(
             lambda: self.root.get_full_property(supporting, Xatom.WINDOW),
             f"{name} to manage the screen",
             timeout=30,
         )
+        # A manager names itself before it has read its settings and frames windows only after:
+        # a probe window is shown again until it comes framed.
+        probe = self.root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+
+        def framed():
+            if self.frame_of(probe) != probe:
+                return True
+            probe.unmap()
+            probe.map()
+            self.x.sync()
+            return False
+
+        wait_until(framed, f"{name} to frame a window", timeout=30, interval=0.1)
+        probe.destroy()
+        self.x.sync()
 
     def close(self):
         self._stack.close()

@@ -60,6 +60,11 @@ def require_labelled_by(edit, label_text):
     assert labels == [label_text], f"{edit.get_name()!r} is labelled by {labels}"
 
 
+def require_announced_as_a_window(window):
+    role = window.get_role_name()
+    assert role == "frame", f"{window.get_name()!r} is announced as a {role!r}, not as a window"
+
+
 def test_a_screen_reader_user_answers_the_questionnaire(reader):
     # Elo 1500 gives 750; the eight unticked "pays when not ticked" statements 260; ticks on
     # 1, 19 and 20 add 500 + 35 + 35 and the colour bonus 50: 1630.
@@ -69,12 +74,14 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
 
     reader.start()
     intro = reader.window(INTRO)
+    require_announced_as_a_window(intro)
     reader.expect_spoken(
         intro, [("label", text) for text in INTRO_TEXTS] + [("push button", INTRO_BUTTON)]
     )
     reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
 
     questionnaire = reader.window(QUESTIONNAIRE)
+    require_announced_as_a_window(questionnaire)
     reader.expect_spoken(questionnaire, questionnaire_as_read())
     for edit_name, label_text, typed in ((NAME_EDIT, NAME_LABEL, name), (ELO_EDIT, ELO_LABEL, elo)):
         edit = reader.find(questionnaire, "text", edit_name)
@@ -88,6 +95,7 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
     reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
 
     result = reader.window(RESULT)
+    require_announced_as_a_window(result)
     reader.expect_spoken(result, result_as_read(sentence, verdict, caption))
     print(f"A screen reader reads {RESULT!r}:\n{describe(spoken(result))}")
     # The result's texts change after the window has appeared; a screen reader hears of it.
