@@ -133,7 +133,7 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
     // The window manager answers at once; a busy one is not waited for long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (std::chrono::steady_clock::now() < deadline) {
         if (ReadFrameExtents(connection, id, extents, ratio, margins)) return margins;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

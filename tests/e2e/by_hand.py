@@ -78,35 +78,40 @@ class User:
         assert returned == code, f"the program ended with {returned}, expected {code}"
 
     def wait_for_window(self, title):
-        """Waits until the window is the program's only visible one, at its size: centred on the
-        screen without a window manager, shown and framed under one."""
+        """Waits until the window is the program's only visible one, at its size and centred on
+        the screen: with its frame, under a window manager, which must show and frame it."""
         self.expect_running()
         window = self.desktop.window_titled(title, WAIT)
-        size = CLIENT_SIZES[title]
-        # A window manager that is slow to tell the program its frame may leave the window's
-        # inside centred instead of its frame, so the place is checked without one.
-        centred = self.desktop.window_manager is None
-        if not centred:
+        if self.desktop.window_manager:
             self.expect_framed(window, title)
-        expected = ((SCREEN[0] - size[0]) // 2, (SCREEN[1] - size[1]) // 2)
+        size = CLIENT_SIZES[title]
 
         def placed():
             left, top, width, height = self.desktop.geometry(window) or (None,) * 4
-            return (width, height) == size and (
-                not centred or all(abs(a - b) <= 1 for a, b in zip((left, top), expected))
+            expected = self.centred_at(window, size)
+            return (width, height) == size and all(
+                abs(a - b) <= 1 for a, b in zip((left, top), expected)
             )
 
-        where = f"{size[0]}x{size[1]}" + (f" at {expected}" if centred else "")
         try:
-            wait_until(placed, f"{title!r} to be {where}", DRAW_WITHIN)
+            wait_until(placed, f"{title!r} to be {size[0]}x{size[1]}, centred", DRAW_WITHIN)
         except AssertionError as failure:
-            raise AssertionError(f"{failure}; it is at {self.desktop.geometry(window)}") from None
+            raise AssertionError(
+                f"{failure}: its inside at {self.centred_at(window, size)}; it is at"
+                f" {self.desktop.geometry(window)}"
+            ) from None
         wait_until(
             lambda: self.desktop.client_windows(APPLICATION_CLASS) == [window],
             f"{title!r} to be the program's only visible window",
             DRAW_WITHIN,
         )
         return window
+
+    def centred_at(self, window, size):
+        """Where the window's inside lies when it is centred on the screen with its frame."""
+        left, right, top, bottom = self.desktop.frame_extents(window)
+        outer = (size[0] + left + right, size[1] + top + bottom)
+        return ((SCREEN[0] - outer[0]) // 2 + left, (SCREEN[1] - outer[1]) // 2 + top)
 
     def expect_framed(self, window, title):
         wm_state = self.desktop.atom("WM_STATE")
