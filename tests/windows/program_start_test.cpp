@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest>
@@ -8,9 +9,15 @@ class TProgramStartTest : public QObject {
 
 private slots:
     void withoutADisplayTheProgramSaysWhyAndFails() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            environment.remove(QString::fromLatin1(name));
+        // A shell of the test's own: no display, no session bus, nothing of the caller's but
+        // where to find programs and the sanitizers' settings.
+        const QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+        for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            const QString key = QString::fromLatin1(name);
+            if (caller.contains(key)) environment.insert(key, caller.value(key));
         }
         QProcess program;
         program.setProcessEnvironment(environment);
