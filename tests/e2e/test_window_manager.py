@@ -102,7 +102,13 @@ def test_the_intro_maximises_and_its_controls_keep_their_places(user, desktop, s
 @pytest.mark.window_manager(MAXIMISES_A_FIXED_BORDER)
 def test_under_xfwm4_the_walk_ends_by_the_results_close(user, desktop):
     # The windows are framed and centred with their frames (wait_for_window checks both).
-    result = user.answer("Xfwm", "2500", [1], questionnaire_png="questionnaire-xfwm4.png")
+    result = user.answer(
+        "Xfwm",
+        "2500",
+        [1],
+        intro_png="intro-xfwm4.png",
+        questionnaire_png="questionnaire-xfwm4.png",
+    )
     user.screenshot(result, "result-xfwm4.png")
     desktop.request_close(result)
     user.expect_exit(0)
