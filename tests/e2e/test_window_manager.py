@@ -4,7 +4,7 @@ must not obey: the intro's fixed border, which still maximises, and the toolkit'
 import pytest
 from by_hand import CLIENT_SIZES, EDIT1, EDIT2, INTRO_BUTTON, WAIT
 from titles import INTRO, QUESTIONNAIRE
-from virtual_desktop import wait_until
+from virtual_desktop import SCREEN, wait_until
 from Xlib import X, Xatom, protocol
 
 # Openbox lets no window be maximised that may not be resized; xfwm4 does.
@@ -79,24 +79,35 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     assert dragged_by_its_corner(questionnaire, -60) != CLIENT_SIZES[QUESTIONNAIRE]
 
 
-@pytest.mark.window_manager(MAXIMISES_A_FIXED_BORDER)
-def test_the_intro_maximises_and_its_controls_keep_their_places(user, desktop, screenshots):
-    intro = user.open_intro()
-    assert "MAXIMIZE_HORZ" in allowed_actions(desktop, intro)
-    designed = user.painted(intro)
-    maximise(desktop, intro)
+@pytest.mark.parametrize(
+    "desktop, title",
+    [(MAXIMISES_A_FIXED_BORDER, INTRO), ("openbox", QUESTIONNAIRE)],
+    ids=["intro-xfwm4", "questionnaire-openbox"],
+    indirect=["desktop"],
+)
+def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
+    if title == INTRO:
+        window = user.open_intro()
+    else:
+        _, window = user.open_questionnaire()
+        # A box has the focus rather than an edit, whose cursor blinks.
+        user.tick(window, 1)
+    assert "MAXIMIZE_HORZ" in allowed_actions(desktop, window)
+    # The pointer rests where neither picture has a control under it.
+    desktop.xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
+    designed = user.painted(window)
+    maximise(desktop, window)
     wait_until(
-        lambda: desktop.geometry(intro)[2] > 2 * CLIENT_SIZES[INTRO][0],
-        "the intro to fill the screen's width",
+        lambda: desktop.geometry(window)[2] > 2 * CLIENT_SIZES[title][0],
+        f"{title!r} to fill the screen's width",
         WAIT,
     )
-    enlarged = user.screenshot(intro, "intro-maximised-xfwm4.png")
-    width, height = CLIENT_SIZES[INTRO]
+    name = "intro" if title == INTRO else "questionnaire"
+    enlarged = user.screenshot(window, f"{name}-maximised-{desktop.window_manager}.png")
+    width, height = CLIENT_SIZES[title]
     assert (
         enlarged.crop((0, 0, width, height)).tobytes() == designed.tobytes()
-    ), "the intro's controls moved when it was maximised"
-    user.click(intro, INTRO_BUTTON)
-    user.wait_for_window(QUESTIONNAIRE)
+    ), f"the controls of {title!r} moved when it was maximised"
 
 
 @pytest.mark.window_manager(MAXIMISES_A_FIXED_BORDER)
