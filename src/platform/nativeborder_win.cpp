@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <QWidget>
-#include <QtMath>
 
 #include "nativeborder.h"
 
@@ -13,28 +12,40 @@ HWND HandleOf(QWidget* window) {
     return reinterpret_cast<HWND>(window->winId());
 }
 
+DWORD StyleOf(HWND handle, int which) {
+    return static_cast<DWORD>(GetWindowLongPtrW(handle, which));
+}
+
+// The frame in device pixels that Windows puts around a client area at the window's own DPI.
+RECT FrameAround(HWND handle, const RECT& client) {
+    RECT outer = client;
+    AdjustWindowRectExForDpi(&outer, StyleOf(handle, GWL_STYLE), FALSE,
+                             StyleOf(handle, GWL_EXSTYLE), GetDpiForWindow(handle));
+    return outer;
+}
+
 }  // namespace
 
 void SetSingleBorder(QWidget* window) {
-    window->setMinimumSize(window->size());
     const HWND handle = HandleOf(window);
-    // A caption with the system menu and all three boxes, and a thin border with no sizing edges.
-    const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+    // Keyboard snapping still resizes a window without sizing edges; never below its design.
+    window->setMinimumSize(window->size());
+    // Qt keeps the caption and its boxes; only the sizing edges go and the maximise box stays.
+    const DWORD style = StyleOf(handle, GWL_STYLE);
     SetWindowLongPtrW(handle, GWL_STYLE,
-                      (style & ~LONG_PTR(WS_THICKFRAME)) | WS_CAPTION | WS_SYSMENU |
-                          WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
-    SetWindowPos(handle, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                      LONG_PTR((style & ~DWORD(WS_THICKFRAME)) | WS_CAPTION | WS_SYSMENU |
+                               WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    // The thinner frame goes around the same client area; Qt reads the new frame from the
+    // WM_NCCALCSIZE that the frame change sends.
+    RECT client{0, 0, 0, 0};
+    GetClientRect(handle, &client);
+    const RECT outer = FrameAround(handle, client);
+    SetWindowPos(handle, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
 QMargins FrameMarginsBeforeShowing(QWidget* window) {
-    const HWND handle = HandleOf(window);
-    // Measured from the window's own styles, which the border above may have changed.
-    RECT frame{0, 0, 0, 0};
-    if (!AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)), FALSE,
-                            static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)))) {
-        return {};
-    }
+    const RECT frame = FrameAround(HandleOf(window), RECT{0, 0, 0, 0});
     const qreal ratio = window->devicePixelRatioF();
     return QMargins(qRound(-frame.left / ratio), qRound(-frame.top / ratio),
                     qRound(frame.right / ratio), qRound(frame.bottom / ratio));
