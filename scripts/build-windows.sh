@@ -47,7 +47,8 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 qt_options=(
     -platform win32-g++ -release -static -static-runtime -optimize-size
     -nomake tests -nomake examples
-    -no-opengl -no-dbus -no-icu -no-glib -no-direct2d
+    # Qt 6.4.2's Gui builds its DirectWrite font database only along with Direct2D: no -no-direct2d
+    -no-opengl -no-dbus -no-icu -no-glib
     -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -qt-harfbuzz -qt-freetype
     -qt-doubleconversion
     -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
@@ -55,8 +56,9 @@ qt_options=(
     # Debian's source leaves out the tablet header that MinGW lacks
     -no-feature-tabletevent
 )
-key=$(printf '%s\n' "$qt_package_version" "$compiler_version" "${qt_options[*]}" \
-      "$(cat "$toolchain")" | sha256sum | cut -c1-12)
+toolchain_text=$(cat "$toolchain")
+key=$(printf '%s\n' "$qt_package_version" "$compiler_version" "${qt_options[*]}" "$toolchain_text" |
+      sha256sum | cut -c1-12)
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
 qt_prefix=$cache/qt-$qt_version-mingw-w64-static-$key
@@ -137,7 +139,7 @@ if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
         echo "compiler: $compiler_version"
         echo "options: ${qt_options[*]}"
         echo "configure: ${configure_wall}s"
-        echo "build and install: ${build_wall}s wall, $(( ${build_user%.*} + ${build_system%.*} ))s CPU," \
+        echo "build: ${build_wall}s wall, $(( ${build_user%.*} + ${build_system%.*} ))s CPU," \
              "peak $(( build_peak_kb / 1024 )) MB"
         echo "installed size: $(du -sm "$qt_prefix" | cut -f1) MB"
     } >"$qt_prefix/project1-qt-build.txt.part"
