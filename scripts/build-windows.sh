@@ -151,9 +151,12 @@ fi
 flock -u 9
 
 export PROJECT1_QT_WINDOWS=$qt_prefix
-cmake --preset windows >/dev/null
+# a build made with another Qt starts afresh
+fresh=()
+grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" build/windows/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
+cmake --preset windows "${fresh[@]}" >/dev/null
 cmake --build --preset windows
-program=$source_dir/build/windows/src/project1.exe
+program=$source_dir/build/windows/project1.exe
 echo "== $program"
 
 case $action in

@@ -41,9 +41,11 @@ def test_the_program_is_a_windows_gui_program_that_imports_only_windows_dlls(
     imported = [line.split(":", 1)[1].strip() for line in headers.splitlines()
                 if line.strip().startswith("DLL Name:")]
     assert imported
-    # a fresh Wine prefix holds Windows' own DLLs and nothing else
+    # A fresh Wine prefix holds Windows' own DLLs and nothing else; API sets ("api-ms-win-...")
+    # are names that Windows' loader itself maps to its own DLLs.
     system_dlls = {path.name.lower() for path in desktop.system32.iterdir()}
-    assert [name for name in imported if name.lower() not in system_dlls] == []
+    assert [name for name in imported
+            if name.lower() not in system_dlls and not name.lower().startswith("api-ms-win-")] == []
 
 
 def test_the_resources_are_the_icon_version_and_manifest_of_the_resource_script(

@@ -15,13 +15,15 @@ QUESTIONNAIRE = "Lousy but vital informations"
 RESULT = "Quib Points computed..."
 DESIGNED_CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)}
 REFERENCES = Path(__file__).resolve().parent / "references"
+# What a window lets the window manager do with it, from the Motif window manager hints.
+RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
 
-# Middles of the controls as the windows lay them out, in client coordinates.
-INTRO_BUTTON = (152 + 123 // 2, 80 + 25 // 2)
-NAME_EDIT = (200 + 168 // 2, 8 + 23 // 2)
-ELO_EDIT = (200 + 168 // 2, 36 + 23 // 2)
-DONE_BUTTON = (112 + 160 // 2, 568 + 25 // 2)
-RESULT_BUTTON = (112 + 99 // 2, 88 + 25 // 2)
+# The controls a user clicks or types into, as (left, top, right, bottom) in client coordinates.
+INTRO_BUTTON = (152, 80, 152 + 123, 80 + 25)
+NAME_EDIT = (200, 8, 200 + 168, 8 + 23)
+ELO_EDIT = (200, 36, 200 + 168, 36 + 23)
+DONE_BUTTON = (112, 568, 112 + 160, 568 + 25)
+RESULT_BUTTON = (112, 88, 112 + 99, 88 + 25)
 
 # The questionnaire's two frames: the window position of each frame's client area and its boxes
 # from the top, each as (number, top, height) in the frame's client area.
@@ -30,15 +32,22 @@ FRAME_ROWS = [
      + [(n, 90 + 15 * i, 15) for i, n in enumerate([7, 8, 9, *range(14, 29)])]),
     ((7 + 2, 456 + 16), [(10, 6, 14), (11, 20, 15), (12, 35, 15), (13, 50, 15), (29, 65, 15)]),
 ]
-BOX_INDICATOR_MIDDLE = 6 + 7
+BOX_LEFT, BOX_WIDTH, TICK_BOX_MIDDLE = 6, 344, 7
 
 
-def check_box_spot(number):
-    """Where a user clicks to tick CheckBox<number>: its tick box, in the middle of its row."""
+def middle(control):
+    left, top, right, bottom = control
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def check_box(number):
+    """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
     for (left, top), rows in FRAME_ROWS:
         for row_number, row_top, height in rows:
             if row_number == number:
-                return left + BOX_INDICATOR_MIDDLE, top + row_top + height // 2
+                row = (left + BOX_LEFT, top + row_top, left + BOX_LEFT + BOX_WIDTH,
+                       top + row_top + height)
+                return row, (row[0] + TICK_BOX_MIDDLE, row[1] + height // 2)
     raise ValueError(f"no check box {number}")
 
 
@@ -83,24 +92,28 @@ def check_designed_and_centred(desktop, window, title):
 def walk_to_the_questionnaire(desktop, program):
     intro = program.wait_for_window(INTRO)
     check_designed_and_centred(desktop, intro, INTRO)
-    desktop.click(intro, *INTRO_BUTTON)
+    desktop.click(intro, middle(INTRO_BUTTON), INTRO_BUTTON)
     questionnaire = program.wait_for_window(QUESTIONNAIRE)
     program.wait_until_gone(INTRO)
     check_designed_and_centred(desktop, questionnaire, QUESTIONNAIRE)
+    # an ordinary border, unlike the intro's
+    assert desktop.window_functions(questionnaire) & RESIZE
     return intro, questionnaire
 
 
 def fill_in(desktop, questionnaire, sheet):
-    desktop.click(questionnaire, *NAME_EDIT)
-    desktop.type_text(sheet.engine_name)
-    desktop.click(questionnaire, *ELO_EDIT)
-    desktop.type_text(sheet.elo)
+    # the name's edit has the focus when the window is shown
+    desktop.type_into(questionnaire, NAME_EDIT, sheet.engine_name)
+    if sheet.elo:
+        desktop.click(questionnaire, middle(ELO_EDIT), ELO_EDIT)
+        desktop.type_into(questionnaire, ELO_EDIT, sheet.elo)
     for number in sheet.ticked:
-        desktop.click(questionnaire, *check_box_spot(number))
+        row, tick_box = check_box(number)
+        desktop.click(questionnaire, tick_box, row, settles=True)
 
 
 def show_the_result(desktop, program, questionnaire):
-    desktop.click(questionnaire, *DONE_BUTTON)
+    desktop.click(questionnaire, middle(DONE_BUTTON), DONE_BUTTON)
     result = program.wait_for_window(RESULT)
     program.wait_until_gone(QUESTIONNAIRE)
     check_designed_and_centred(desktop, result, RESULT)
@@ -108,12 +121,12 @@ def show_the_result(desktop, program, questionnaire):
     return result
 
 
-def check_result_reads(program, result, sheet, output, update_references):
+def check_result_reads(desktop, program, result, sheet, output, update_references):
     """The result window shows what its reference image shows: a person looked at each reference
     when it was made (--update-references) and saw the sheet's sentence, verdict and button."""
     reference_path = REFERENCES / f"result-{sheet.name}.png"
     if update_references:
-        program.wait_for_steady_look(result).save(reference_path)
+        desktop.steady_photograph(result).save(reference_path)
         print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
               f"{sheet.verdict!r} and {sheet.button!r}")
         return
@@ -134,11 +147,12 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
     intro, questionnaire = walk_to_the_questionnaire(desktop, program)
     fill_in(desktop, questionnaire, sheet)
     if sheet is SHEETS[1]:
-        desktop.photograph(questionnaire).save(output / "questionnaire.png")
+        desktop.park_pointer()
+        desktop.steady_photograph(questionnaire).save(output / "questionnaire.png")
     result = show_the_result(desktop, program, questionnaire)
-    check_result_reads(program, result, sheet, output, update_references)
+    check_result_reads(desktop, program, result, sheet, output, update_references)
 
-    desktop.click(result, *RESULT_BUTTON)
+    desktop.click(result, middle(RESULT_BUTTON), RESULT_BUTTON)
     assert program.exit_code(within=30) == 0
 
 
@@ -152,6 +166,18 @@ def test_closing_the_result_by_its_box_ends_the_program(desktop, program):
 def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, output):
     intro = program.wait_for_window(INTRO)
     desktop.park_pointer()
-    program.wait_for_steady_look(intro).save(output / "intro.png")
+    desktop.steady_photograph(intro).save(output / "intro.png")
     desktop.close_by_its_box(intro)
     assert program.exit_code(within=30) == 0
+
+
+
+
+def test_the_intro_offers_maximising_but_no_sizing_edges(desktop, program):
+    # Read from what Wine makes of the window's Windows styles. Wine's window manager hints also
+    # fix the size of a window without sizing edges, so maximising it is not tried under Wine.
+    intro = program.wait_for_window(INTRO)
+    functions = desktop.window_functions(intro)
+    assert functions is not None
+    assert functions & (MINIMISE | MAXIMISE | CLOSE) == MINIMISE | MAXIMISE | CLOSE
+    assert not functions & RESIZE

@@ -111,6 +111,12 @@ class Desktop:
 
     def _make_wine_prefix(self):
         self.run_wine(["wineboot", "--init"], timeout=180)
+        # a steady caret, so that a test sees each typed character by the change it makes
+        self.run_wine(
+            ["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "CursorBlinkRate",
+             "/t", "REG_SZ", "/d", "-1", "/f"],
+            timeout=60,
+        )
         for family, replacement in FONT_REPLACEMENTS.items():
             self.run_wine(
                 ["reg", "add", r"HKCU\Software\Wine\Fonts\Replacements",
@@ -176,19 +182,57 @@ class Desktop:
         origin = self.root.translate_coords(window, 0, 0)
         return origin.x, origin.y, geometry.width, geometry.height
 
-    def click(self, window, x, y):
+    # Qt on Windows reads the mouse buttons' state when it handles a press, as a user's hand
+    # leaves time for, so each step waits until the program shows it before the next.
+
+    def click(self, window, spot, control, settles=False):
+        """Clicks at spot, in client coordinates, holding the button until the control (a box of
+        (left, top, right, bottom)) shows the press; with settles, also until it shows the
+        release."""
         left, top, _, _ = self.client_rect(window)
-        xtest.fake_input(self.x, X.MotionNotify, x=left + x, y=top + y)
+        xtest.fake_input(self.x, X.MotionNotify, x=left + spot[0], y=top + spot[1])
+        self.x.sync()
+        # the control's look under the pointer, before the press
+        before = self.steady_photograph(window, control)
         xtest.fake_input(self.x, X.ButtonPress, 1)
+        self.x.sync()
+        pressed = self.wait_for_change(window, control, before)
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
+        if settles:
+            self.wait_for_change(window, control, pressed)
+
+    def steady_photograph(self, window, box=None, agreeing=4, timeout=30):
+        """A photograph taken once several in a row agree: the window has stopped changing."""
+        last = [self.photograph(window, box)]
+        agreed = [0]
+
+        def steady():
+            photograph = self.photograph(window, box)
+            agreed[0] = agreed[0] + 1 if same_pixels(photograph, last[0]) else 0
+            last[0] = photograph
+            return agreed[0] >= agreeing
+
+        wait_for("the window to stop changing", steady, timeout)
+        return last[0]
+
+    def wait_for_change(self, window, box, before, timeout=30):
+        """Waits until the box of the window looks different from before; returns its look."""
+
+        def changed():
+            now = self.photograph(window, box)
+            return None if same_pixels(now, before) else now
+
+        return wait_for(f"a change in {box}", changed, timeout)
 
     def park_pointer(self):
         """Moves the pointer to the screen's corner, where it hovers over no control."""
         xtest.fake_input(self.x, X.MotionNotify, x=0, y=0)
         self.x.sync()
 
-    def type_text(self, text):
+    def type_into(self, window, edit, text):
+        """Types text into the focused edit, a box of (left, top, right, bottom), a character at a
+        time, each once the edit shows the one before (the caret does not blink here)."""
         shift = self.x.keysym_to_keycode(0xFFE1)  # XK_Shift_L
         for character in text:
             # Latin-1 characters have their own code point as keysym
@@ -197,13 +241,15 @@ class Desktop:
             if not keycode:
                 raise ValueError(f"no key types {character!r}")
             shifted = self.x.keycode_to_keysym(keycode, 0) != keysym
+            before = self.photograph(window, edit)
             if shifted:
                 xtest.fake_input(self.x, X.KeyPress, shift)
             xtest.fake_input(self.x, X.KeyPress, keycode)
             xtest.fake_input(self.x, X.KeyRelease, keycode)
             if shifted:
                 xtest.fake_input(self.x, X.KeyRelease, shift)
-        self.x.sync()
+            self.x.sync()
+            self.wait_for_change(window, edit, before)
 
     def close_by_its_box(self, window):
         """What the window manager sends when the close box in the frame is clicked."""
@@ -216,11 +262,22 @@ class Desktop:
         window.send_event(message)
         self.x.sync()
 
-    def photograph(self, window):
-        """The window's client area as an RGB image."""
-        _, _, width, height = self.client_rect(window)
-        raw = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        return Image.frombytes("RGB", (width, height), raw, "raw", "BGRX")
+    def window_functions(self, window):
+        """What the window lets the window manager do with it (the Motif hints' functions)."""
+        hints = window.get_full_property(self._atom("_MOTIF_WM_HINTS"), X.AnyPropertyType)
+        motif_hints_functions = 1
+        if not hints or not hints.value[0] & motif_hints_functions:
+            return None
+        return hints.value[1]
+
+    def photograph(self, window, box=None):
+        """The window's client area, or a box of it (left, top, right, bottom), as an RGB image."""
+        if box is None:
+            _, _, width, height = self.client_rect(window)
+            box = (0, 0, width, height)
+        left, top, right, bottom = box
+        raw = window.get_image(left, top, right - left, bottom - top, X.ZPixmap, 0xFFFFFFFF).data
+        return Image.frombytes("RGB", (right - left, bottom - top), raw, "raw", "BGRX")
 
 
 class RunningProgram:
@@ -270,19 +327,6 @@ class RunningProgram:
             wait_for("the window to look like its reference", looks_right, timeout)
         except TimeoutError:
             pass
-        return last[0]
-
-    def wait_for_steady_look(self, window, timeout=30):
-        """A photograph of the window taken once two in a row agree, for a new reference."""
-        last = [self.desktop.photograph(window)]
-
-        def steady():
-            photograph = self.desktop.photograph(window)
-            agreed = same_pixels(photograph, last[0])
-            last[0] = photograph
-            return agreed
-
-        wait_for("the window to stop changing", steady, timeout)
         return last[0]
 
 
