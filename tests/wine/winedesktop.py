@@ -148,6 +148,8 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 child.kill()
                 child.wait()
+        # hundreds of megabytes, unlike the logs beside it
+        shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)
 
     # What a user sees and does on this desktop.
 
