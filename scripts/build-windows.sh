@@ -22,7 +22,7 @@ packages=(cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring
           qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools)
 if [[ $action == test ]]; then
     packages+=(wine wine64 fonts-liberation xvfb openbox dbus-daemon binutils-mingw-w64-x86-64
-               python3-pytest python3-xlib python3-pil)
+               xdotool python3-pytest python3-tenacity python3-xlib python3-pil)
 fi
 missing=()
 for package in "${packages[@]}"; do

@@ -1,18 +1,21 @@
-"""Fixtures for the Windows program under Wine: one private desktop and Wine prefix for the whole
-run (a prefix takes some seconds to make), and the program started afresh for every test."""
+"""Fixtures for the Windows program under Wine: one desktop with openbox and one Wine prefix for
+the whole run (a prefix takes some seconds to make), and the program started afresh for every
+test. --program and --output are those of tests/conftest.py."""
 
+import re
 import sys
 from pathlib import Path
 
 import pytest
+from under_wine import make_wine_prefix, remove_wine_prefix
+from virtual_desktop import VirtualDesktop
 
-from winedesktop import Desktop
+# the install tests' checks of the Windows resources read the built program's resources too
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "install"))
 
 
 def pytest_addoption(parser):
-    parser.addoption("--program", required=True, type=Path, help="the built project1.exe")
-    parser.addoption("--program-version", required=True, help="the version it was built as")
-    parser.addoption("--output", type=Path, help="folder for screenshots and logs")
+    parser.addoption("--program-version", help="the version the program was built as")
     parser.addoption(
         "--update-references",
         action="store_true",
@@ -21,43 +24,31 @@ def pytest_addoption(parser):
 
 
 @pytest.fixture(scope="session")
-def program_path(request):
-    path = request.config.getoption("--program").resolve()
-    if not path.is_file():
-        pytest.exit(f"{path}: build it first with scripts/build-windows.sh", returncode=2)
-    return path
-
-
-@pytest.fixture(scope="session")
-def program_version(request):
-    return request.config.getoption("--program-version")
-
-
-@pytest.fixture(scope="session")
-def output(request, tmp_path_factory):
-    folder = request.config.getoption("--output") or tmp_path_factory.mktemp("output")
-    folder.mkdir(parents=True, exist_ok=True)
-    return folder
-
-
-@pytest.fixture(scope="session")
 def desktop(tmp_path_factory):
-    world = Desktop(tmp_path_factory.mktemp("desktop"))
-    yield world
-    world.close()
+    with VirtualDesktop(window_manager="openbox", folder=tmp_path_factory.mktemp("desktop")) as world:
+        make_wine_prefix(world)
+        try:
+            yield world
+        finally:
+            remove_wine_prefix(world)
 
 
 @pytest.fixture
-def program(desktop, program_path, output, request):
-    log = output / f"{request.node.name}.log"
-    with desktop.start(program_path, log) as running:
+def program(request, desktop, program_path, logs):
+    """The program under Wine, started afresh and ended by its pid whatever the test did."""
+    name = re.sub(r"[^\w.-]+", "_", request.node.name)
+    with desktop.start(["wine", str(program_path)], logs / f"{name}.log") as running:
         yield running
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture
+def program_version(request):
+    version = request.config.getoption("--program-version")
+    if not version:
+        pytest.fail("give the version the program was built as with --program-version")
+    return version
+
+
+@pytest.fixture
 def update_references(request):
     return request.config.getoption("--update-references")
-
-
-# the resource checks of the install tests read the built program's resources too
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "install"))

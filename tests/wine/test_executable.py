@@ -6,6 +6,7 @@ import subprocess
 from pathlib import Path
 
 import checklist
+from under_wine import system32
 from check_windows_resources import (RT_ICON, RT_MANIFEST, check_icons, check_manifest,
                                      check_version, read_res)
 
@@ -43,7 +44,7 @@ def test_the_program_is_a_windows_gui_program_that_imports_only_windows_dlls(
     assert imported
     # A fresh Wine prefix holds Windows' own DLLs and nothing else; API sets ("api-ms-win-...")
     # are names that Windows' loader itself maps to its own DLLs.
-    system_dlls = {path.name.lower() for path in desktop.system32.iterdir()}
+    system_dlls = {path.name.lower() for path in system32(desktop).iterdir()}
     assert [name for name in imported
             if name.lower() not in system_dlls and not name.lower().startswith("api-ms-win-")] == []
 

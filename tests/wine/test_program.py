@@ -8,7 +8,9 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from winedesktop import SCREEN_SIZE
+from under_wine import (hold_click, park_pointer, photograph, same_pixels, steady_photograph,
+                        type_into, window_functions)
+from virtual_desktop import SCREEN, wait_until
 
 INTRO = "Flumtrax v0.3"
 QUESTIONNAIRE = "Lousy but vital informations"
@@ -79,62 +81,87 @@ SHEETS = [
 ]
 
 
+def shown_window(desktop, title, timeout=60):
+    return desktop.window_titled(title, timeout)
+
+
+def wait_until_gone(desktop, title, timeout=30):
+    wait_until(lambda: not desktop.find(title), f"{title!r} to go", timeout)
+
+
 def check_designed_and_centred(desktop, window, title):
-    left, top, width, height = desktop.client_rect(window)
+    left, top, width, height = desktop.geometry(window)
     assert (width, height) == DESIGNED_CLIENT_SIZES[title], title
     # The program centres its whole frame as Windows measures it; Wine's window manager draws a
     # frame of its own, so the client area may sit a few pixels off the middle.
-    screen_width, screen_height = SCREEN_SIZE
+    screen_width, screen_height = SCREEN
     assert abs(left + width / 2 - screen_width / 2) <= 8, (title, left)
     assert abs(top + height / 2 - screen_height / 2) <= 16, (title, top)
 
 
-def walk_to_the_questionnaire(desktop, program):
-    intro = program.wait_for_window(INTRO)
+def walk_to_the_questionnaire(desktop):
+    intro = shown_window(desktop, INTRO)
     check_designed_and_centred(desktop, intro, INTRO)
-    desktop.click(intro, middle(INTRO_BUTTON), INTRO_BUTTON)
-    questionnaire = program.wait_for_window(QUESTIONNAIRE)
-    program.wait_until_gone(INTRO)
+    hold_click(desktop, intro, middle(INTRO_BUTTON), INTRO_BUTTON)
+    questionnaire = shown_window(desktop, QUESTIONNAIRE)
+    wait_until_gone(desktop, INTRO)
     check_designed_and_centred(desktop, questionnaire, QUESTIONNAIRE)
     # an ordinary border, unlike the intro's
-    assert desktop.window_functions(questionnaire) & RESIZE
-    return intro, questionnaire
+    assert window_functions(desktop, questionnaire) & RESIZE
+    return questionnaire
+
+
+def shows_a_caret(desktop, window, edit):
+    """Whether the empty edit shows its caret: a dark line inside its white field."""
+    left, top, right, bottom = edit
+    field = photograph(desktop, window, (left + 3, top + 3, right - 3, bottom - 3)).convert("L")
+    return field.getextrema()[0] < 128
 
 
 def fill_in(desktop, questionnaire, sheet):
-    # the name's edit has the focus when the window is shown
-    desktop.type_into(questionnaire, NAME_EDIT, sheet.engine_name)
+    # the name's edit has the focus once the window is shown and active
+    wait_until(lambda: shows_a_caret(desktop, questionnaire, NAME_EDIT),
+               "the caret in the name's edit", timeout=30)
+    type_into(desktop, questionnaire, NAME_EDIT, sheet.engine_name)
     if sheet.elo:
-        desktop.click(questionnaire, middle(ELO_EDIT), ELO_EDIT)
-        desktop.type_into(questionnaire, ELO_EDIT, sheet.elo)
+        hold_click(desktop, questionnaire, middle(ELO_EDIT), ELO_EDIT)
+        type_into(desktop, questionnaire, ELO_EDIT, sheet.elo)
     for number in sheet.ticked:
         row, tick_box = check_box(number)
-        desktop.click(questionnaire, tick_box, row, settles=True)
+        hold_click(desktop, questionnaire, tick_box, row, settles=True)
 
 
-def show_the_result(desktop, program, questionnaire):
-    desktop.click(questionnaire, middle(DONE_BUTTON), DONE_BUTTON)
-    result = program.wait_for_window(RESULT)
-    program.wait_until_gone(QUESTIONNAIRE)
+def show_the_result(desktop, questionnaire):
+    hold_click(desktop, questionnaire, middle(DONE_BUTTON), DONE_BUTTON)
+    result = shown_window(desktop, RESULT)
+    wait_until_gone(desktop, QUESTIONNAIRE)
     check_designed_and_centred(desktop, result, RESULT)
-    desktop.park_pointer()
+    park_pointer(desktop)
     return result
 
 
-def check_result_reads(desktop, program, result, sheet, output, update_references):
+def check_result_reads(desktop, result, sheet, screenshots, update_references):
     """The result window shows what its reference image shows: a person looked at each reference
     when it was made (--update-references) and saw the sheet's sentence, verdict and button."""
     reference_path = REFERENCES / f"result-{sheet.name}.png"
     if update_references:
-        desktop.steady_photograph(result).save(reference_path)
+        steady_photograph(desktop, result).save(reference_path)
         print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
               f"{sheet.verdict!r} and {sheet.button!r}")
         return
     reference = Image.open(reference_path).convert("RGB")
-    shown = program.wait_for_look(result, reference)
-    shown_path = output / f"result-{sheet.name}.png"
-    shown.save(shown_path)
-    assert shown.tobytes() == reference.tobytes(), (
+    shown = [None]
+
+    def looks_right():
+        shown[0] = photograph(desktop, result)
+        return same_pixels(shown[0], reference)
+
+    try:
+        wait_until(looks_right, "the result to look like its reference", timeout=30)
+    finally:
+        shown_path = screenshots / f"result-{sheet.name}.png"
+        shown[0].save(shown_path)
+    assert same_pixels(shown[0], reference), (
         f"the result differs from {reference_path}, which reads {sheet.sentence!r}, "
         f"{sheet.verdict!r} and {sheet.button!r}; it showed {shown_path}"
     )
@@ -142,42 +169,40 @@ def check_result_reads(desktop, program, result, sheet, output, update_reference
 
 @pytest.mark.parametrize("sheet", SHEETS, ids=[sheet.name for sheet in SHEETS])
 def test_the_result_shows_the_score_and_its_button_ends_the_program(
-    desktop, program, sheet, output, update_references
+    desktop, program, sheet, screenshots, update_references
 ):
-    intro, questionnaire = walk_to_the_questionnaire(desktop, program)
+    questionnaire = walk_to_the_questionnaire(desktop)
     fill_in(desktop, questionnaire, sheet)
     if sheet is SHEETS[1]:
-        desktop.park_pointer()
-        desktop.steady_photograph(questionnaire).save(output / "questionnaire.png")
-    result = show_the_result(desktop, program, questionnaire)
-    check_result_reads(desktop, program, result, sheet, output, update_references)
+        park_pointer(desktop)
+        steady_photograph(desktop, questionnaire).save(screenshots / "questionnaire.png")
+    result = show_the_result(desktop, questionnaire)
+    check_result_reads(desktop, result, sheet, screenshots, update_references)
 
-    desktop.click(result, middle(RESULT_BUTTON), RESULT_BUTTON)
+    hold_click(desktop, result, middle(RESULT_BUTTON), RESULT_BUTTON)
     assert program.exit_code(within=30) == 0
 
 
 def test_closing_the_result_by_its_box_ends_the_program(desktop, program):
-    _, questionnaire = walk_to_the_questionnaire(desktop, program)
-    result = show_the_result(desktop, program, questionnaire)
-    desktop.close_by_its_box(result)
+    questionnaire = walk_to_the_questionnaire(desktop)
+    result = show_the_result(desktop, questionnaire)
+    desktop.click(*desktop.close_box(result))
     assert program.exit_code(within=30) == 0
 
 
-def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, output):
-    intro = program.wait_for_window(INTRO)
-    desktop.park_pointer()
-    desktop.steady_photograph(intro).save(output / "intro.png")
-    desktop.close_by_its_box(intro)
+def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, screenshots):
+    intro = shown_window(desktop, INTRO)
+    park_pointer(desktop)
+    steady_photograph(desktop, intro).save(screenshots / "intro.png")
+    desktop.click(*desktop.close_box(intro))
     assert program.exit_code(within=30) == 0
-
-
 
 
 def test_the_intro_offers_maximising_but_no_sizing_edges(desktop, program):
     # Read from what Wine makes of the window's Windows styles. Wine's window manager hints also
     # fix the size of a window without sizing edges, so maximising it is not tried under Wine.
-    intro = program.wait_for_window(INTRO)
-    functions = desktop.window_functions(intro)
+    intro = shown_window(desktop, INTRO)
+    functions = window_functions(desktop, intro)
     assert functions is not None
     assert functions & (MINIMISE | MAXIMISE | CLOSE) == MINIMISE | MAXIMISE | CLOSE
     assert not functions & RESIZE

@@ -1,0 +1,145 @@
+"""The Windows program under Wine on a desktop of tests/virtual_desktop.py: a Wine prefix of the
+desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Windows."""
+
+import shutil
+import subprocess
+
+from PIL import ImageChops
+from virtual_desktop import wait_until
+from Xlib import X
+from Xlib.ext import xtest
+
+# Wine's own quirks, set in its prefix and environment, never in the program: Wine has no Arial,
+# and Qt's GDI font engine under Wine drops some glyphs that its FreeType engine draws.
+FONT_REPLACEMENTS = {"Arial": "Liberation Sans"}
+WINE_ENVIRONMENT = {
+    "WINEARCH": "win64",
+    "WINEDEBUG": "-all",
+    # no .NET or HTML engine to offer, and no menu entries written for the prefix
+    "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
+    # Wine hands WINEQT_X to a Windows program as QT_X
+    "WINEQT_QPA_PLATFORM": "windows:fontengine=freetype",
+}
+SHIFT = 0xFFE1  # XK_Shift_L
+
+
+def make_wine_prefix(desktop):
+    """A new Wine prefix in the desktop's folder, which every later wine command there uses."""
+    prefix = desktop.folder / "wineprefix"
+    desktop.environment.update(WINE_ENVIRONMENT, WINEPREFIX=str(prefix))
+    run_wine(desktop, "wineboot", "--init")
+    # a steady caret, so that a test sees each typed character by the change it makes
+    run_wine(desktop, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "CursorBlinkRate",
+             "/t", "REG_SZ", "/d", "-1", "/f")
+    for family, replacement in FONT_REPLACEMENTS.items():
+        run_wine(desktop, "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements",
+                 "/v", family, "/t", "REG_SZ", "/d", replacement, "/f")
+    return prefix
+
+
+def run_wine(desktop, *arguments):
+    with open(desktop.folder / "wine-setup.log", "ab") as log:
+        subprocess.run(["wine", *arguments], env=desktop.environment, stdin=subprocess.DEVNULL,
+                       stdout=log, stderr=log, check=True, timeout=180)
+
+
+def remove_wine_prefix(desktop):
+    """Ends the prefix's Wine server and removes the prefix: hundreds of megabytes."""
+    subprocess.run(["wineserver", "--kill"], env=desktop.environment, check=False, timeout=30)
+    shutil.rmtree(desktop.environment["WINEPREFIX"], ignore_errors=True)
+
+
+def system32(desktop):
+    return desktop.folder / "wineprefix/drive_c/windows/system32"
+
+
+def same_pixels(first, second):
+    return first.size == second.size and ImageChops.difference(first, second).getbbox() is None
+
+
+def photograph(desktop, window, box=None):
+    """The window's client area, or a box of it (left, top, right, bottom)."""
+    image = desktop.capture(window)
+    assert image is not None, "the window is not on the screen"
+    return image.crop(box) if box else image
+
+
+def steady_photograph(desktop, window, box=None, agreeing=4, timeout=30):
+    """A photograph taken once several in a row agree: the window has stopped changing."""
+    last = [photograph(desktop, window, box)]
+    agreed = [0]
+
+    def steady():
+        image = photograph(desktop, window, box)
+        agreed[0] = agreed[0] + 1 if same_pixels(image, last[0]) else 0
+        last[0] = image
+        return agreed[0] >= agreeing
+
+    wait_until(steady, "the window to stop changing", timeout)
+    return last[0]
+
+
+def wait_for_change(desktop, window, box, before, timeout=30):
+    """The box's look once it differs from before."""
+
+    def changed():
+        now = photograph(desktop, window, box)
+        return None if same_pixels(now, before) else now
+
+    return wait_until(changed, f"a change in {box}", timeout)
+
+
+# Qt on Windows reads the mouse buttons' state when it handles a press, as a user's hand leaves
+# time for; so each step waits until the program shows it before the next.
+
+
+def hold_click(desktop, window, spot, control, settles=False):
+    """Clicks at spot, in client coordinates, holding the button until the control (a box of
+    (left, top, right, bottom)) shows the press; with settles, also until it shows the release."""
+    left, top = desktop.geometry(window)[:2]
+    xtest.fake_input(desktop.x, X.MotionNotify, x=left + spot[0], y=top + spot[1])
+    desktop.x.sync()
+    before = steady_photograph(desktop, window, control)
+    xtest.fake_input(desktop.x, X.ButtonPress, 1)
+    desktop.x.sync()
+    pressed = wait_for_change(desktop, window, control, before)
+    xtest.fake_input(desktop.x, X.ButtonRelease, 1)
+    desktop.x.sync()
+    if settles:
+        wait_for_change(desktop, window, control, pressed)
+
+
+def park_pointer(desktop):
+    """Moves the pointer to the screen's corner, where it hovers over no control."""
+    xtest.fake_input(desktop.x, X.MotionNotify, x=0, y=0)
+    desktop.x.sync()
+
+
+def type_into(desktop, window, edit, text):
+    """Types text into the focused edit, a box of (left, top, right, bottom), a character at a
+    time, each once the edit shows the one before (the caret does not blink in the prefix)."""
+    shift = desktop.x.keysym_to_keycode(SHIFT)
+    for character in text:
+        # Latin-1 characters have their own code point as keysym
+        keysym = ord(character)
+        keycode = desktop.x.keysym_to_keycode(keysym)
+        assert keycode, f"no key types {character!r}"
+        shifted = desktop.x.keycode_to_keysym(keycode, 0) != keysym
+        before = photograph(desktop, window, edit)
+        if shifted:
+            xtest.fake_input(desktop.x, X.KeyPress, shift)
+        xtest.fake_input(desktop.x, X.KeyPress, keycode)
+        xtest.fake_input(desktop.x, X.KeyRelease, keycode)
+        if shifted:
+            xtest.fake_input(desktop.x, X.KeyRelease, shift)
+        desktop.x.sync()
+        wait_for_change(desktop, window, edit, before)
+
+
+def window_functions(desktop, window):
+    """What the window lets the window manager do with it (the Motif hints' functions)."""
+    hints = window.get_full_property(desktop.atom("_MOTIF_WM_HINTS"), X.AnyPropertyType)
+    motif_hints_functions = 1
+    if not hints or not hints.value[0] & motif_hints_functions:
+        return None
+    return hints.value[1]
