@@ -6,6 +6,7 @@
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools
 set -euo pipefail
+trap 'echo "build-windows.sh: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
@@ -79,16 +80,24 @@ if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
     # A private apt configuration with a deb-src entry on the machine's own Debian mirror, so the
     # machine's apt sources and lists stay untouched.
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mirror=$(awk -v suite="$codename" '
-        /^[[:space:]]*$/ { if (uris != "" && suites ~ "(^| )" suite "( |$)") { print uris; exit }
-                           uris = ""; suites = "" }
-        /^URIs:/ { uris = $2 }
-        /^Suites:/ { $1 = ""; suites = $0 " " }
-        /^deb[[:space:]]/ && $0 ~ "[[:space:]]" suite "[[:space:]]" {
-            for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }
-        END { if (uris != "" && suites ~ "(^| )" suite "( |$)") print uris }
-    ' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list /etc/apt/sources.list \
-        2>/dev/null | grep -v -- '-security' | head -n 1)
+    # Only the source lists this machine has: a fresh one may have sources.list alone.
+    source_lists=()
+    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list \
+        /etc/apt/sources.list; do
+        [[ -f "$file" ]] && source_lists+=("$file")
+    done
+    mirror=
+    if [[ ${#source_lists[@]} -gt 0 ]]; then
+        mirror=$(awk -v suite="$codename" '
+            /^[[:space:]]*$/ { if (uris != "" && suites ~ "(^| )" suite "( |$)") { print uris; exit }
+                               uris = ""; suites = "" }
+            /^URIs:/ { uris = $2 }
+            /^Suites:/ { $1 = ""; suites = $0 " " }
+            /^deb[[:space:]]/ && $0 ~ "[[:space:]]" suite "([[:space:]]|$)" {
+                for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }
+            END { if (uris != "" && suites ~ "(^| )" suite "( |$)") print uris }
+        ' "${source_lists[@]}" | { grep -v -- '-security' || true; } | head -n 1)
+    fi
     mirror=${mirror:-http://deb.debian.org/debian}
     apt_dir=$work/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
