@@ -19,7 +19,7 @@ for argument in "$@"; do
     esac
 done
 
-packages=(cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring
+packages=(cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
           qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools)
 if [[ $action == test ]]; then
     packages+=(wine wine64 fonts-liberation xvfb openbox dbus-daemon binutils-mingw-w64-x86-64
