@@ -23,7 +23,7 @@ from screen_reader import (  # noqa: E402
     WAIT,
     ScreenReader,
 )
-from titles import INTRO, QUESTIONNAIRE, RESULT  # noqa: E402
+from layout import INTRO, QUESTIONNAIRE, RESULT  # noqa: E402
 from virtual_desktop import SCREEN, VirtualDesktop  # noqa: E402
 
 

@@ -87,7 +87,8 @@ void SetSingleBorder(QWidget* window) {
     window->setMinimumSize(window->size());
     // The Motif hints: which functions the window manager offers and which decorations it draws.
     enum : std::uint32_t { kFunctions = 1, kDecorations = 2 };
-    enum : std::uint32_t { kResize = 2, kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32 };
+    // No resize function (2), so the window manager lets no edge be dragged.
+    enum : std::uint32_t { kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32 };
     enum : std::uint32_t {
         kBorder = 2,
         kTitle = 8,
@@ -98,7 +99,6 @@ void SetSingleBorder(QWidget* window) {
     const std::uint32_t hints[5] = {kFunctions | kDecorations,
                                     kMove | kMinimise | kMaximise | kClose,
                                     kBorder | kTitle | kMenu | kMinimiseBox | kMaximiseBox, 0, 0};
-    (void)kResize;
     const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
                         static_cast<xcb_window_t>(window->winId()), motif, motif, 32, 5, hints);

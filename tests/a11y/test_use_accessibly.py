@@ -23,7 +23,7 @@ from screen_reader import (
     spoken,
     text_of,
 )
-from titles import INTRO, QUESTIONNAIRE, RESULT
+from layout import INTRO, QUESTIONNAIRE, RESULT
 
 # AT-SPI connects to one accessibility bus for the life of a process, and each test has its own.
 pytestmark = pytest.mark.forked

@@ -8,19 +8,22 @@ it; under one (openbox), the box on the frame is clicked.
 
 import time
 
-from titles import INTRO, QUESTIONNAIRE, RESULT
+from layout import (
+    CHECK_BOXES,
+    CLIENT_SIZES,
+    DONE_BUTTON,
+    EDIT1,
+    EDIT2,
+    INTRO,
+    INTRO_BUTTON,
+    QUESTIONNAIRE,
+    RESULT,
+    RESULT_BUTTON,
+)
 from virtual_desktop import SCREEN, wait_until
 
 APPLICATION_CLASS = "project1"
-CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)}
 
-INTRO_BUTTON = (152, 80, 123, 25)
-EDIT1 = (200, 8, 168, 23)
-EDIT2 = (200, 36, 168, 23)
-DONE_BUTTON = (112, 568, 160, 25)
-RESULT_BUTTON = (112, 88, 99, 25)
-# Rows of the result's three labels: the heading, the sentence and the verdict.
-RESULT_LABEL_ROWS = {"Label1": (8, 33), "Label2": (40, 56), "Label3": (64, 80)}
 
 # How long the program may take to show a window, to draw it and to end after its last window;
 # a pass never waits this long.
@@ -29,25 +32,6 @@ DRAW_WITHIN = 5
 EXIT_WITHIN = 2
 # ICCCM's WM_STATE of a window its manager shows.
 NORMAL_STATE = 1
-
-
-def check_box_rectangles():
-    """Check box number -> its rectangle in the questionnaire's client coordinates."""
-    boxes = {}
-    # Each frame's client area starts 2 pixels right of and 16 below the frame's corner.
-    first_frame = (8 + 2, 72 + 16)
-    first_tops = [6, 20, 34, 48, 62, 76] + [90 + 15 * k for k in range(18)]
-    for number, top in zip(list(range(1, 10)) + list(range(14, 29)), first_tops):
-        height = 14 if top < 90 else 15
-        boxes[number] = (first_frame[0] + 6, first_frame[1] + top, 344, height)
-    second_frame = (7 + 2, 456 + 16)
-    for number, top in zip([10, 11, 12, 13, 29], [6, 20, 35, 50, 65]):
-        height = 14 if top == 6 else 15
-        boxes[number] = (second_frame[0] + 6, second_frame[1] + top, 345, height)
-    return boxes
-
-
-CHECK_BOXES = check_box_rectangles()
 
 
 def centre(rectangle):

@@ -1,8 +1,16 @@
 """The real program on a desktop of its own, driven as a user would; see by_hand.py."""
 
 import pytest
-from by_hand import CHECK_BOXES, DONE_BUTTON, EDIT1, EDIT2, INTRO_BUTTON, RESULT_LABEL_ROWS
-from titles import QUESTIONNAIRE, RESULT
+from layout import (
+    CHECK_BOXES,
+    DONE_BUTTON,
+    EDIT1,
+    EDIT2,
+    INTRO_BUTTON,
+    QUESTIONNAIRE,
+    RESULT,
+    RESULT_LABEL_ROWS,
+)
 from virtual_desktop import differing_rows, ink_columns
 
 # Each of these also runs under openbox, a window manager that frames and closes the windows.

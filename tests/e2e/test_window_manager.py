@@ -2,8 +2,8 @@
 must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
 
 import pytest
-from by_hand import CLIENT_SIZES, EDIT1, EDIT2, INTRO_BUTTON, WAIT
-from titles import INTRO, QUESTIONNAIRE
+from by_hand import WAIT
+from layout import CLIENT_SIZES, EDIT1, EDIT2, INTRO, INTRO_BUTTON, QUESTIONNAIRE
 from virtual_desktop import SCREEN, wait_until
 from Xlib import X, Xatom, protocol
 

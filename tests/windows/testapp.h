@@ -91,19 +91,21 @@ inline QList<QWidget*> Controls(const QWidget* window, const QStringList& names)
     return controls;
 }
 
-inline QRect IndicatorRect(const QCheckBox* box) {
+// Where the box's style puts one of its parts: its square or its caption.
+inline QRect PartOf(const QCheckBox* box, QStyle::SubElement part) {
     QStyleOptionButton option;
     option.initFrom(box);
     option.text = box->text();
-    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    return box->style()->subElementRect(part, &option, box);
+}
+
+inline QRect IndicatorRect(const QCheckBox* box) {
+    return PartOf(box, QStyle::SE_CheckBoxIndicator);
 }
 
 // Whether the box's caption, drawn where the style draws it, ends inside the box.
 inline bool CaptionFits(const QCheckBox* box) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    option.text = box->text();
-    const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QRect contents = PartOf(box, QStyle::SE_CheckBoxContents);
     const QRect drawn = box->fontMetrics().boundingRect(
         contents, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, box->text());
     return drawn.right() < box->width();

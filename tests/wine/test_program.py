@@ -12,29 +12,20 @@ from under_wine import (hold_click, park_pointer, photograph, same_pixels, stead
                         type_into, window_functions)
 from virtual_desktop import SCREEN, wait_until
 
-INTRO = "Flumtrax v0.3"
-QUESTIONNAIRE = "Lousy but vital informations"
-RESULT = "Quib Points computed..."
-DESIGNED_CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)}
+import layout
+from layout import CHECK_BOXES, CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT, corners
+
 REFERENCES = Path(__file__).resolve().parent / "references"
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
 
-# The controls a user clicks or types into, as (left, top, right, bottom) in client coordinates.
-INTRO_BUTTON = (152, 80, 152 + 123, 80 + 25)
-NAME_EDIT = (200, 8, 200 + 168, 8 + 23)
-ELO_EDIT = (200, 36, 200 + 168, 36 + 23)
-DONE_BUTTON = (112, 568, 112 + 160, 568 + 25)
-RESULT_BUTTON = (112, 88, 112 + 99, 88 + 25)
-
-# The questionnaire's two frames: the window position of each frame's client area and its boxes
-# from the top, each as (number, top, height) in the frame's client area.
-FRAME_ROWS = [
-    ((8 + 2, 72 + 16), [(n, 6 + 14 * i, 14) for i, n in enumerate(range(1, 7))]
-     + [(n, 90 + 15 * i, 15) for i, n in enumerate([7, 8, 9, *range(14, 29)])]),
-    ((7 + 2, 456 + 16), [(10, 6, 14), (11, 20, 15), (12, 35, 15), (13, 50, 15), (29, 65, 15)]),
-]
-BOX_LEFT, BOX_WIDTH, TICK_BOX_MIDDLE = 6, 344, 7
+# The controls a user clicks or types into, as (left, top, right, bottom) boxes of the window.
+INTRO_BUTTON = corners(layout.INTRO_BUTTON)
+NAME_EDIT = corners(layout.EDIT1)
+ELO_EDIT = corners(layout.EDIT2)
+DONE_BUTTON = corners(layout.DONE_BUTTON)
+RESULT_BUTTON = corners(layout.RESULT_BUTTON)
+TICK_BOX_MIDDLE = 7
 
 
 def middle(control):
@@ -44,13 +35,8 @@ def middle(control):
 
 def check_box(number):
     """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
-    for (left, top), rows in FRAME_ROWS:
-        for row_number, row_top, height in rows:
-            if row_number == number:
-                row = (left + BOX_LEFT, top + row_top, left + BOX_LEFT + BOX_WIDTH,
-                       top + row_top + height)
-                return row, (row[0] + TICK_BOX_MIDDLE, row[1] + height // 2)
-    raise ValueError(f"no check box {number}")
+    row = corners(CHECK_BOXES[number])
+    return row, (row[0] + TICK_BOX_MIDDLE, middle(row)[1])
 
 
 @dataclass
@@ -91,7 +77,7 @@ def wait_until_gone(desktop, title, timeout=30):
 
 def check_designed_and_centred(desktop, window, title):
     left, top, width, height = desktop.geometry(window)
-    assert (width, height) == DESIGNED_CLIENT_SIZES[title], title
+    assert (width, height) == CLIENT_SIZES[title], title
     # The program centres its whole frame as Windows measures it; Wine's window manager draws a
     # frame of its own, so the client area may sit a few pixels off the middle.
     screen_width, screen_height = SCREEN
