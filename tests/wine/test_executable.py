@@ -7,7 +7,7 @@ from pathlib import Path
 
 import checklist
 from under_wine import system32
-from check_windows_resources import (RT_ICON, RT_MANIFEST, check_icons, check_manifest,
+from check_win64_resources import (RT_ICON, RT_MANIFEST, check_icons, check_manifest,
                                      check_version, read_res)
 
 RESOURCES = Path(__file__).resolve().parents[2] / "src/resources"

@@ -6,7 +6,7 @@
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools
 set -euo pipefail
-trap 'echo "build-windows.sh: stopped by a failure at line $LINENO" >&2' ERR
+trap 'echo "build-win64.sh: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
@@ -159,18 +159,18 @@ if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
 fi
 flock -u 9
 
-export PROJECT1_QT_WINDOWS=$qt_prefix
+export PROJECT1_QT_WIN64=$qt_prefix
 # a build made with another Qt starts afresh
 fresh=()
-grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" build/windows/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
-cmake --preset windows "${fresh[@]}" >/dev/null
-cmake --build --preset windows
-program=$source_dir/build/windows/project1.exe
+grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" build/win64/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
+cmake --preset win64 "${fresh[@]}" >/dev/null
+cmake --build --preset win64
+program=$source_dir/build/win64/project1.exe
 echo "== $program"
 
 case $action in
     test)
-        ctest --preset windows
+        ctest --preset win64
         ;;
     run)
         command -v wine >/dev/null || exit 0
