@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "startup.h"
-#include "tapplication.h"
+#include "forms/startup.h"
+#include "platform/tapplication.h"
 
 int main(int argc, char* argv[]) {
     if (!platform::TApplication::CheckDisplay(argc > 0 ? argv[0] : nullptr)) return 1;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "tapplication.h"
+#include "platform/tapplication.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "tform.h"
+#include "platform/tform.h"
 
 namespace Ui {
 class TForm1;

@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "score.h"
-#include "tform.h"
+#include "core/score.h"
+#include "platform/tform.h"
 
 namespace Ui {
 class TForm2;

@@ -1,6 +1,6 @@
 #include "unit3.h"
 
-#include "tapplication.h"
+#include "platform/tapplication.h"
 #include "ui_unit3.h"
 
 TForm3* Form3 = nullptr;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "tform.h"
+#include "platform/tform.h"
 
 namespace Ui {
 class TForm3;

@@ -1,4 +1,4 @@
-#include "score.h"
+#include "core/score.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "score.h"
+#include "core/score.h"
 #include "testapp.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <utility>
 
-#include "score.h"
+#include "core/score.h"
 #include "testapp.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include <functional>
 #include <utility>
 
-#include "startup.h"
-#include "tapplication.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "forms/startup.h"
+#include "forms/unit1.h"
+#include "forms/unit2.h"
+#include "forms/unit3.h"
+#include "platform/tapplication.h"
 
 // The program's application object and its three windows, started as the program starts them;
 // the windows go, and Form1..Form3 are cleared, when it goes.

@@ -1,4 +1,4 @@
-#include "score.h"
+#include "core/score.h"
 
 #include <algorithm>
 #include <cinttypes>
