@@ -16,12 +16,6 @@ def pytest_addoption(parser):
     parser.addoption("--output", help="folder for the screenshots and the program's logs")
 
 
-def pytest_configure(config):
-    config.addinivalue_line(
-        "markers", "window_manager(name): the desktop runs that window manager, openbox for one"
-    )
-
-
 @pytest.fixture
 def program_path(request):
     path = request.config.getoption("--program")

@@ -11,13 +11,10 @@ import argparse
 import os
 import select
 import statistics
-import sys
 import time
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests"))
-from virtual_desktop import VirtualDesktop, is_uniform  # noqa: E402
-from Xlib import X  # noqa: E402
+from virtual_desktop import VirtualDesktop, is_uniform
+from Xlib import X
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 

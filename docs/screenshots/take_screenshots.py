@@ -2,7 +2,8 @@
 """Takes the README's pictures of the three windows, on a desktop of the script's own (Xvfb and
 a D-Bus session); the questionnaire is filled in over AT-SPI:
 
-    /usr/bin/python3 docs/screenshots/take_screenshots.py --program build/ci/src/project1
+    PYTHONPATH=tests:tests/a11y /usr/bin/python3 docs/screenshots/take_screenshots.py \
+        --program build/ci/src/project1
 
 --scale 2 takes them at twice the pixel density instead, to see that the windows draw sharply;
 give those another --output, the README shows the normal ones.
@@ -13,18 +14,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-TESTS = Path(__file__).resolve().parents[2] / "tests"
-sys.path[:0] = [str(TESTS), str(TESTS / "a11y")]
-from screen_reader import (  # noqa: E402
-    DONE_BUTTON,
-    ELO_EDIT,
-    INTRO_BUTTON,
-    NAME_EDIT,
-    WAIT,
-    ScreenReader,
-)
-from layout import INTRO, QUESTIONNAIRE, RESULT  # noqa: E402
-from virtual_desktop import SCREEN, VirtualDesktop  # noqa: E402
+from layout import INTRO, QUESTIONNAIRE, RESULT
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, ScreenReader
+from virtual_desktop import SCREEN, VirtualDesktop
 
 
 def photograph(desktop, title, path):

@@ -3,15 +3,10 @@ the whole run (a prefix takes some seconds to make), and the program started afr
 test. --program and --output are those of tests/conftest.py."""
 
 import re
-import sys
-from pathlib import Path
 
 import pytest
 from under_wine import make_wine_prefix, remove_wine_prefix
 from virtual_desktop import VirtualDesktop
-
-# the install tests' checks of the Windows resources read the built program's resources too
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "install"))
 
 
 def pytest_addoption(parser):
