@@ -14,6 +14,7 @@ from virtual_desktop import VirtualDesktop
 def pytest_addoption(parser):
     parser.addoption("--program", help="the program's binary")
     parser.addoption("--output", help="folder for the screenshots and the program's logs")
+    parser.addoption("--program-version", help="the version the program was built as")
 
 
 @pytest.fixture
@@ -24,11 +25,19 @@ def program_path(request):
     return Path(path).resolve()
 
 
-@pytest.fixture
-def output(request, tmp_path):
-    """Where screenshots and logs are left for a person to look at: --output, or tmp_path."""
+@pytest.fixture(scope="session")
+def program_version(request):
+    version = request.config.getoption("--program-version")
+    if not version:
+        pytest.fail("give the version the program was built as with --program-version")
+    return version
+
+
+@pytest.fixture(scope="session")
+def output(request, tmp_path_factory):
+    """Where screenshots and logs are left for a person to look at: --output, or a temporary one."""
     given = request.config.getoption("--output")
-    return Path(given) if given else tmp_path
+    return Path(given) if given else tmp_path_factory.mktemp("output")
 
 
 @pytest.fixture

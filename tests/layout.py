@@ -35,7 +35,6 @@ def check_box_rectangles():
 CHECK_BOXES = check_box_rectangles()
 
 
-def corners(rectangle):
-    """A rectangle as the (left, top, right, bottom) box that Pillow crops."""
+def centre(rectangle):
     left, top, width, height = rectangle
-    return left, top, left + width, top + height
+    return left + width // 2, top + height // 2

@@ -71,13 +71,20 @@ def keysym_for(character):
     return 0x01000000 + code
 
 
+def crop(image, rectangle):
+    """The part of a picture inside a (left, top, width, height) rectangle, the one convention of
+    the tests; Pillow's own crop takes right and bottom instead."""
+    left, top, width, height = rectangle
+    return image.crop((left, top, left + width, top + height))
+
+
 def is_uniform(image):
     return all(low == high for low, high in image.getextrema())
 
 
 def ink_columns(image, top, bottom, background):
     """First and last column in rows top..bottom-1 with a pixel not of the background colour."""
-    rows = image.crop((0, top, image.width, bottom))
+    rows = crop(image, (0, top, image.width, bottom - top))
     found = ImageChops.difference(rows, Image.new("RGB", rows.size, background)).getbbox()
     return (found[0], found[2] - 1) if found else None
 
@@ -412,8 +419,9 @@ class VirtualDesktop:
         x, y, size, _ = max(buttons)
         return x + size // 2, y + size // 2
 
-    def capture(self, window):
-        """The window's pixels as the screen shows them now, or None if it cannot be read."""
+    def capture(self, window, rectangle=None):
+        """The window's pixels as the screen shows them now, or those of a (left, top, width,
+        height) rectangle of it; None if they cannot be read."""
         attributes = self._attributes(window)
         size = self.geometry(window)
         if attributes is None or attributes.map_state != X.IsViewable or size is None:
@@ -423,22 +431,27 @@ class VirtualDesktop:
             pixels = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
         except error.XError:
             return None
-        return Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
+        image = Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
+        return crop(image, rectangle) if rectangle else image
 
-    def painted(self, window, timeout):
-        """The window's pixels once it has drawn itself and holds still."""
-        previous = [None]
+    def painted(self, window, timeout, rectangle=None, agreeing=1):
+        """The window's pixels, or a rectangle of them, once it has drawn itself and holds still:
+        agreeing pictures in a row have each matched the one before."""
+        previous, agreed = [None], [0]
 
         def settled():
             image = self.capture(window)
             if image is None or is_uniform(image):
-                previous[0] = None
+                previous[0], agreed[0] = None, 0
                 return None
+            image = crop(image, rectangle) if rectangle else image
             same = previous[0] is not None and image.tobytes() == previous[0].tobytes()
+            agreed[0] = agreed[0] + 1 if same else 0
             previous[0] = image
-            return image if same else None
+            return image if agreed[0] >= agreeing else None
 
-        return wait_until(settled, "the window to draw itself", timeout, interval=0.03)
+        return wait_until(settled, "the window to draw itself and hold still", timeout,
+                          interval=0.03)
 
     def request_close(self, window):
         """Asks the window to close, as a window manager does when its close box is clicked."""

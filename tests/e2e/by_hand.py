@@ -19,8 +19,9 @@ from layout import (
     QUESTIONNAIRE,
     RESULT,
     RESULT_BUTTON,
+    centre,
 )
-from virtual_desktop import SCREEN, wait_until
+from virtual_desktop import SCREEN, crop, wait_until
 
 APPLICATION_CLASS = "project1"
 
@@ -32,11 +33,6 @@ DRAW_WITHIN = 5
 EXIT_WITHIN = 2
 # ICCCM's WM_STATE of a window its manager shows.
 NORMAL_STATE = 1
-
-
-def centre(rectangle):
-    left, top, width, height = rectangle
-    return left + width // 2, top + height // 2
 
 
 class User:
@@ -143,15 +139,15 @@ class User:
     def tick(self, window, number):
         """Clicks a check box on its indicator and waits for the indicator to change."""
         left, top, _, height = CHECK_BOXES[number]
-        indicator = (left, top, left + 14, top + height)
+        indicator = (left, top, 14, height)
         at = (left + 6, top + height // 2)
         # Hovering changes the indicator too, so the picture to compare with is the hovered one.
         self.desktop.xdotool("mousemove", "--window", str(window.id), str(at[0]), str(at[1]))
-        before = self.painted(window).crop(indicator).tobytes()
+        before = crop(self.painted(window), indicator).tobytes()
         self.desktop.xdotool("click", "1")
         wait_until(
-            lambda: (lambda now: now is not None and now.crop(indicator).tobytes() != before)(
-                self.desktop.capture(window)
+            lambda: (lambda now: now is not None and now.tobytes() != before)(
+                self.desktop.capture(window, indicator)
             ),
             f"the indicator of CheckBox{number} to change",
             DRAW_WITHIN,

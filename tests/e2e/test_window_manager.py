@@ -4,7 +4,7 @@ must not obey: the intro's fixed border, which still maximises, and the toolkit'
 import pytest
 from by_hand import WAIT
 from layout import CLIENT_SIZES, EDIT1, EDIT2, INTRO, INTRO_BUTTON, QUESTIONNAIRE
-from virtual_desktop import SCREEN, wait_until
+from virtual_desktop import SCREEN, crop, wait_until
 from Xlib import X, Xatom, protocol
 
 # Openbox lets no window be maximised that may not be resized; xfwm4 does.
@@ -106,7 +106,7 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
     enlarged = user.screenshot(window, f"{name}-maximised-{desktop.window_manager}.png")
     width, height = CLIENT_SIZES[title]
     assert (
-        enlarged.crop((0, 0, width, height)).tobytes() == designed.tobytes()
+        crop(enlarged, (0, 0, width, height)).tobytes() == designed.tobytes()
     ), f"the controls of {title!r} moved when it was maximised"
 
 

@@ -1,6 +1,6 @@
 """Fixtures for the Windows program under Wine: one desktop with openbox and one Wine prefix for
 the whole run (a prefix takes some seconds to make), and the program started afresh for every
-test. --program and --output are those of tests/conftest.py."""
+test. --program, --program-version and --output are those of tests/conftest.py."""
 
 import re
 
@@ -10,7 +10,6 @@ from virtual_desktop import VirtualDesktop
 
 
 def pytest_addoption(parser):
-    parser.addoption("--program-version", help="the version the program was built as")
     parser.addoption(
         "--update-references",
         action="store_true",
@@ -34,14 +33,6 @@ def program(request, desktop, program_path, logs):
     name = re.sub(r"[^\w.-]+", "_", request.node.name)
     with desktop.start(["wine", str(program_path)], logs / f"{name}.log") as running:
         yield running
-
-
-@pytest.fixture
-def program_version(request):
-    version = request.config.getoption("--program-version")
-    if not version:
-        pytest.fail("give the version the program was built as with --program-version")
-    return version
 
 
 @pytest.fixture

@@ -12,31 +12,21 @@ from under_wine import (hold_click, park_pointer, photograph, same_pixels, stead
                         type_into, window_functions)
 from virtual_desktop import SCREEN, wait_until
 
-import layout
-from layout import CHECK_BOXES, CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT, corners
+from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE,
+                    RESULT, RESULT_BUTTON, centre)
+from layout import EDIT1 as NAME_EDIT
+from layout import EDIT2 as ELO_EDIT
 
 REFERENCES = Path(__file__).resolve().parent / "references"
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
-
-# The controls a user clicks or types into, as (left, top, right, bottom) boxes of the window.
-INTRO_BUTTON = corners(layout.INTRO_BUTTON)
-NAME_EDIT = corners(layout.EDIT1)
-ELO_EDIT = corners(layout.EDIT2)
-DONE_BUTTON = corners(layout.DONE_BUTTON)
-RESULT_BUTTON = corners(layout.RESULT_BUTTON)
 TICK_BOX_MIDDLE = 7
-
-
-def middle(control):
-    left, top, right, bottom = control
-    return (left + right) // 2, (top + bottom) // 2
 
 
 def check_box(number):
     """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
-    row = corners(CHECK_BOXES[number])
-    return row, (row[0] + TICK_BOX_MIDDLE, middle(row)[1])
+    row = CHECK_BOXES[number]
+    return row, (row[0] + TICK_BOX_MIDDLE, centre(row)[1])
 
 
 @dataclass
@@ -88,7 +78,7 @@ def check_designed_and_centred(desktop, window, title):
 def walk_to_the_questionnaire(desktop):
     intro = shown_window(desktop, INTRO)
     check_designed_and_centred(desktop, intro, INTRO)
-    hold_click(desktop, intro, middle(INTRO_BUTTON), INTRO_BUTTON)
+    hold_click(desktop, intro, centre(INTRO_BUTTON), INTRO_BUTTON)
     questionnaire = shown_window(desktop, QUESTIONNAIRE)
     wait_until_gone(desktop, INTRO)
     check_designed_and_centred(desktop, questionnaire, QUESTIONNAIRE)
@@ -99,8 +89,8 @@ def walk_to_the_questionnaire(desktop):
 
 def shows_a_caret(desktop, window, edit):
     """Whether the empty edit shows its caret: a dark line inside its white field."""
-    left, top, right, bottom = edit
-    field = photograph(desktop, window, (left + 3, top + 3, right - 3, bottom - 3)).convert("L")
+    left, top, width, height = edit
+    field = photograph(desktop, window, (left + 3, top + 3, width - 6, height - 6)).convert("L")
     return field.getextrema()[0] < 128
 
 
@@ -110,7 +100,7 @@ def fill_in(desktop, questionnaire, sheet):
                "the caret in the name's edit", timeout=30)
     type_into(desktop, questionnaire, NAME_EDIT, sheet.engine_name)
     if sheet.elo:
-        hold_click(desktop, questionnaire, middle(ELO_EDIT), ELO_EDIT)
+        hold_click(desktop, questionnaire, centre(ELO_EDIT), ELO_EDIT)
         type_into(desktop, questionnaire, ELO_EDIT, sheet.elo)
     for number in sheet.ticked:
         row, tick_box = check_box(number)
@@ -118,7 +108,7 @@ def fill_in(desktop, questionnaire, sheet):
 
 
 def show_the_result(desktop, questionnaire):
-    hold_click(desktop, questionnaire, middle(DONE_BUTTON), DONE_BUTTON)
+    hold_click(desktop, questionnaire, centre(DONE_BUTTON), DONE_BUTTON)
     result = shown_window(desktop, RESULT)
     wait_until_gone(desktop, QUESTIONNAIRE)
     check_designed_and_centred(desktop, result, RESULT)
@@ -165,7 +155,7 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
     result = show_the_result(desktop, questionnaire)
     check_result_reads(desktop, result, sheet, screenshots, update_references)
 
-    hold_click(desktop, result, middle(RESULT_BUTTON), RESULT_BUTTON)
+    hold_click(desktop, result, centre(RESULT_BUTTON), RESULT_BUTTON)
     assert program.exit_code(within=30) == 0
 
 

@@ -57,36 +57,27 @@ def same_pixels(first, second):
     return first.size == second.size and ImageChops.difference(first, second).getbbox() is None
 
 
-def photograph(desktop, window, box=None):
-    """The window's client area, or a box of it (left, top, right, bottom)."""
-    image = desktop.capture(window)
+def photograph(desktop, window, rectangle=None):
+    """The window's client area, or a (left, top, width, height) rectangle of it."""
+    image = desktop.capture(window, rectangle)
     assert image is not None, "the window is not on the screen"
-    return image.crop(box) if box else image
+    return image
 
 
-def steady_photograph(desktop, window, box=None, agreeing=4, timeout=30):
-    """A photograph taken once several in a row agree: the window has stopped changing."""
-    last = [photograph(desktop, window, box)]
-    agreed = [0]
-
-    def steady():
-        image = photograph(desktop, window, box)
-        agreed[0] = agreed[0] + 1 if same_pixels(image, last[0]) else 0
-        last[0] = image
-        return agreed[0] >= agreeing
-
-    wait_until(steady, "the window to stop changing", timeout)
-    return last[0]
+def steady_photograph(desktop, window, rectangle=None):
+    """A photograph taken once several in a row agree: the window has stopped changing, which
+    under Wine takes more than two pictures to tell."""
+    return desktop.painted(window, 30, rectangle, agreeing=4)
 
 
-def wait_for_change(desktop, window, box, before, timeout=30):
-    """The box's look once it differs from before."""
+def wait_for_change(desktop, window, rectangle, before, timeout=30):
+    """The rectangle's look once it differs from before."""
 
     def changed():
-        now = photograph(desktop, window, box)
+        now = photograph(desktop, window, rectangle)
         return None if same_pixels(now, before) else now
 
-    return wait_until(changed, f"a change in {box}", timeout)
+    return wait_until(changed, f"a change in {rectangle}", timeout)
 
 
 # Qt on Windows reads the mouse buttons' state when it handles a press, as a user's hand leaves
@@ -94,8 +85,8 @@ def wait_for_change(desktop, window, box, before, timeout=30):
 
 
 def hold_click(desktop, window, spot, control, settles=False):
-    """Clicks at spot, in client coordinates, holding the button until the control (a box of
-    (left, top, right, bottom)) shows the press; with settles, also until it shows the release."""
+    """Clicks at spot, in client coordinates, holding the button until the control (a rectangle
+    of the window) shows the press; with settles, also until it shows the release."""
     left, top = desktop.geometry(window)[:2]
     xtest.fake_input(desktop.x, X.MotionNotify, x=left + spot[0], y=top + spot[1])
     desktop.x.sync()
@@ -116,8 +107,8 @@ def park_pointer(desktop):
 
 
 def type_into(desktop, window, edit, text):
-    """Types text into the focused edit, a box of (left, top, right, bottom), a character at a
-    time, each once the edit shows the one before (the caret does not blink in the prefix)."""
+    """Types text into the focused edit, a rectangle of the window, a character at a time, each
+    once the edit shows the one before (the caret does not blink in the prefix)."""
     shift = desktop.x.keysym_to_keycode(SHIFT)
     for character in text:
         # Latin-1 characters have their own code point as keysym
