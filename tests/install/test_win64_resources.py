@@ -16,7 +16,7 @@ TRIPLET = "x86_64-w64-mingw32"
 
 @pytest.fixture(scope="module")
 def linked(build_dir, tmp_path_factory):
-    """The resource script compiled as a Windows build does and linked into a DLL of nothing else."""
+    """The resource script compiled as a Windows build does, linked into a DLL of nothing else."""
     windres = tool(f"{TRIPLET}-windres", "binutils-mingw-w64-x86-64")
     linker = tool(f"{TRIPLET}-ld", "binutils-mingw-w64-x86-64")
     folder = tmp_path_factory.mktemp("resources")
