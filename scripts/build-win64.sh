@@ -19,24 +19,10 @@ for argument in "$@"; do
     esac
 done
 
-packages=(cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
-          qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools)
 if [[ $action == test ]]; then
-    packages+=(wine wine64 fonts-liberation xvfb openbox dbus-daemon binutils-mingw-w64-x86-64
-               xdotool python3-pytest python3-tenacity python3-xlib python3-pil)
-fi
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    echo "== installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+    bash scripts/install-deps.sh win64 wine
+else
+    bash scripts/install-deps.sh win64
 fi
 
 # The cross-built Qt's version must be the one whose tools Debian installed here.
@@ -80,24 +66,9 @@ if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
     # A private apt configuration with a deb-src entry on the machine's own Debian mirror, so the
     # machine's apt sources and lists stay untouched.
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    # Only the source lists this machine has: a fresh one may have sources.list alone.
-    source_lists=()
-    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list; do
-        [[ -f "$file" ]] && source_lists+=("$file")
-    done
-    mirror=
-    if [[ ${#source_lists[@]} -gt 0 ]]; then
-        mirror=$(awk -v suite="$codename" '
-            /^[[:space:]]*$/ { if (uris != "" && suites ~ "(^| )" suite "( |$)") { print uris; exit }
-                               uris = ""; suites = "" }
-            /^URIs:/ { uris = $2 }
-            /^Suites:/ { $1 = ""; suites = $0 " " }
-            /^deb[[:space:]]/ && $0 ~ "[[:space:]]" suite "([[:space:]]|$)" {
-                for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }
-            END { if (uris != "" && suites ~ "(^| )" suite "( |$)") print uris }
-        ' "${source_lists[@]}" | { grep -v -- '-security' || true; } | head -n 1)
-    fi
+    # apt names the repository of each of its sources' suites, whatever kind of list gave it
+    mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' |
+             awk -v suite="$codename" '$1 == suite && !mirror { mirror = $2 } END { print mirror }')
     mirror=${mirror:-http://deb.debian.org/debian}
     apt_dir=$work/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever the build, the program, the tests and the package need and the
-# machine lacks, naming them and showing apt's own progress. Says nothing when all is there.
+# Installs with apt-get the named groups of packages, whatever of them the machine lacks, naming
+# them and showing apt's own progress. Says nothing when all is there.
+#   bash scripts/install-deps.sh [group...]     (no group: native)
+#   native  the build, the program, the tests and the Debian package: the README's two commands
+#   win64   the Windows program: Debian's Qt source built with MinGW-w64 (build-win64.sh)
+#   wine    walking the Windows program through under Wine (build-win64.sh --test)
 set -euo pipefail
 
-packages=(
+native=(
     # build
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
@@ -11,7 +15,7 @@ packages=(
     # the program's look: "Arial" and the default sans face resolve to Liberation
     fonts-liberation
     # checking the Windows resources and the installed desktop files
-    python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream
+    python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream python3-pefile
     # the Debian package: debhelper builds it, lintian checks it
     build-essential dpkg-dev debhelper lintian
     # a desktop of a test's own: display, session bus, window manager, mouse, keyboard, clipboard
@@ -21,6 +25,24 @@ packages=(
     # reading the running program as a screen reader does, over AT-SPI
     at-spi2-core python3-gi gir1.2-atspi-2.0
 )
+win64=(
+    cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
+    qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools
+)
+wine=(
+    wine wine64 fonts-liberation xvfb openbox dbus-daemon xdotool
+    python3-pytest python3-tenacity python3-xlib python3-pil python3-pefile
+)
+
+packages=()
+for group in "${@:-native}"; do
+    case "$group" in
+        native) packages+=("${native[@]}") ;;
+        win64) packages+=("${win64[@]}") ;;
+        wine) packages+=("${wine[@]}") ;;
+        *) echo "usage: bash scripts/install-deps.sh [native | win64 | wine]..." >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

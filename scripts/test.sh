@@ -12,9 +12,8 @@ echo "== clang-format"
 find . \( -path ./build -o -path ./.git -o -path ./.cache \) -prune -o \
     -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
+# each a workflow of CMakePresets.json: configure, build and test
 for preset in ci fuzz asan; do
     echo "== $preset"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    cmake --workflow --preset "$preset"
 done
