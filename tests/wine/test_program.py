@@ -20,6 +20,7 @@ from layout import EDIT2 as ELO_EDIT
 REFERENCES = Path(__file__).resolve().parent / "references"
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
+# The middle of a check box's tick box, from the left of its row.
 TICK_BOX_MIDDLE = 7
 
 
