@@ -80,25 +80,7 @@ if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
     # A private apt configuration with a deb-src entry on the machine's own Debian mirror, so the
     # machine's apt sources and lists stay untouched.
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    # Only the source lists this machine has: a fresh one may have sources.list alone.
-    source_lists=()
-    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list \
-        /etc/apt/sources.list; do
-        [[ -f "$file" ]] && source_lists+=("$file")
-    done
-    mirror=
-    if [[ ${#source_lists[@]} -gt 0 ]]; then
-        mirror=$(awk -v suite="$codename" '
-            /^[[:space:]]*$/ { if (uris != "" && suites ~ "(^| )" suite "( |$)") { print uris; exit }
-                               uris = ""; suites = "" }
-            /^URIs:/ { uris = $2 }
-            /^Suites:/ { $1 = ""; suites = $0 " " }
-            /^deb[[:space:]]/ && $0 ~ "[[:space:]]" suite "([[:space:]]|$)" {
-                for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }
-            END { if (uris != "" && suites ~ "(^| )" suite "( |$)") print uris }
-        ' "${source_lists[@]}" | { grep -v -- '-security' || true; } | head -n 1)
-    fi
-    mirror=${mirror:-http://deb.debian.org/debian}
+    mirror=$(bash scripts/debian-mirror.sh)
     apt_dir=$work/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" \
