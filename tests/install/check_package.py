@@ -88,9 +88,7 @@ def main():
     check(control.get("Package") == "project1", f"Package: {control.get('Package')}")
     check(control.get("Version") == args.version, f"Version: {control.get('Version')}")
     depends = control.get("Depends", "")
-    wanted = {"libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-liberation"}
-    missing = wanted - depends_names(depends)
-    check(not missing, f"Depends: {depends} lacks {sorted(missing)}")
+    check("fonts-liberation" in depends_names(depends), f"Depends: {depends} lacks fonts-liberation")
 
     listing = output_of(["dpkg-deb", "--contents", str(deb)])
     files = {line.split()[-1].lstrip("."): line.split()[0] for line in listing.splitlines()}
@@ -108,7 +106,13 @@ def main():
     subprocess.run(["dpkg-deb", "--extract", str(deb), str(unpacked)], check=True)
     binary = unpacked / "usr/bin/project1"
     check_hardening(binary)
-    for library, owners in qt_packages_needed(binary).items():
+    # The Qt libraries' package names are the release's own (libqt6core6 on Debian 12,
+    # libqt6core6t64 on 13), so they are looked up here rather than written down.
+    needed = qt_packages_needed(binary)
+    linked = {library.split(".so")[0] for library in needed}
+    wanted = {"libQt6Widgets", "libQt6Gui", "libQt6Core"}
+    check(wanted <= linked, f"project1 links {sorted(linked)}, not all of {sorted(wanted)}")
+    for library, owners in needed.items():
         check(
             owners & depends_names(depends),
             f"project1 links {library} from {sorted(owners)}, which Depends does not name",
