@@ -6,6 +6,7 @@ metadata that point at one another."""
 import argparse
 import configparser
 import os
+import re
 import struct
 import subprocess
 import tempfile
@@ -51,12 +52,20 @@ def check_desktop_entry(prefix, entry, validator):
         )
 
 
+def no_homepage(appstreamcli):
+    """AppStream 1.0 warns of a missing homepage, and the program has none to give: that one
+    check is made a hint there. Older versions have no such check and refuse to lower it."""
+    reply = subprocess.run([appstreamcli, "--version"], capture_output=True, text=True).stdout
+    major = re.search(r"(\d+)\.\d+", reply)
+    return ["--override=url-homepage-missing=info"] if major and int(major[1]) >= 1 else []
+
+
 def check_metainfo(prefix, version, appstreamcli):
     found = sorted((prefix / "share/metainfo").glob("*.metainfo.xml"))
     if not check(len(found) == 1, f"want one AppStream file in share/metainfo, found {found}"):
         return
     path = found[0]
-    run_validator([appstreamcli, "validate", "--no-net", str(path)])
+    run_validator([appstreamcli, "validate", "--no-net", *no_homepage(appstreamcli), str(path)])
     component = ET.parse(path).getroot()
     app_id = component.findtext("id")
     check(path.name == f"{app_id}.metainfo.xml", f"{path.name} is not named after its id {app_id}")
