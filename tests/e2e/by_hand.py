@@ -140,6 +140,15 @@ class User:
             WAIT,
         )
 
+    def paste(self, text):
+        """Pastes text into the focused edit and returns what the edit then holds, copied back at
+        once: the program fetches a paste when it gets to the key, so the clipboard may change
+        hands only once it has copied."""
+        owner = self.desktop.own_clipboard(text)
+        self.desktop.xdotool("key", "ctrl+v", "ctrl+a", "ctrl+c", "End")
+        wait_until(lambda: owner.poll() is not None, "the program to copy the pasted edit", WAIT)
+        return self.desktop.clipboard()
+
     def tick(self, window, number):
         """Clicks a check box on its indicator and waits for the indicator to change."""
         left, top, _, height = CHECK_BOXES[number]
