@@ -111,7 +111,9 @@ class User:
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
     def painted(self, window):
-        return self.desktop.painted(window, DRAW_WITHIN)
+        # Reading back a maximised window's pixels takes over a second on a busy machine, and it
+        # counts as painted only when two readings agree.
+        return self.desktop.painted(window, WAIT)
 
     def screenshot(self, window, file_name):
         """Saves what a person sees of the window (its frame too, under a window manager) and
