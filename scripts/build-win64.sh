@@ -66,10 +66,7 @@ if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
     # A private apt configuration with a deb-src entry on the machine's own Debian mirror, so the
     # machine's apt sources and lists stay untouched.
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    # apt names the repository of each of its sources' suites, whatever kind of list gave it
-    mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' |
-             awk -v suite="$codename" '$1 == suite && !mirror { mirror = $2 } END { print mirror }')
-    mirror=${mirror:-http://deb.debian.org/debian}
+    mirror=$(bash scripts/debian-mirror.sh)
     apt_dir=$work/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" \

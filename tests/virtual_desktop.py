@@ -311,13 +311,15 @@ class VirtualDesktop:
         self.x.sync()
 
     def own_clipboard(self, text):
-        """Puts text on the clipboard, owned by xclip until someone else takes it."""
+        """Puts text on the clipboard, owned by xclip until someone else takes it: the xclip
+        returned ends then."""
         owner = self._spawn(
             ["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE
         )
         owner.stdin.write(text.encode())
         owner.stdin.close()
         wait_until(lambda: self.clipboard() == text, "xclip to own the clipboard", timeout=10)
+        return owner
 
     def clipboard(self):
         result = subprocess.run(

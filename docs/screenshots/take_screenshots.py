@@ -15,7 +15,7 @@ import tempfile
 from pathlib import Path
 
 from layout import INTRO, QUESTIONNAIRE, RESULT
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, ScreenReader
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, Role, ScreenReader
 from virtual_desktop import SCREEN, VirtualDesktop
 
 
@@ -44,7 +44,7 @@ def main():
             reader.start(environment)
             intro = reader.window(INTRO)
             photograph(desktop, INTRO, output / "intro.png")
-            reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
+            reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
 
             questionnaire = reader.window(QUESTIONNAIRE)
             for edit_name, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
@@ -52,11 +52,11 @@ def main():
             for number in (1, 19, 20):
                 reader.tick(questionnaire, number)
             photograph(desktop, QUESTIONNAIRE, output / "questionnaire.png")
-            reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
+            reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
 
             result = reader.window(RESULT)
             photograph(desktop, RESULT, output / "result.png")
-            reader.act(reader.find(result, "push button", "Whoohoo!"), "Press")
+            reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
             reader.expect_exit(0)
     return 0
 

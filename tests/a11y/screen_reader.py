@@ -77,8 +77,11 @@ SECOND_FRAME_BOXES = [10, 11, 12, 13, 29]
 # and a pass never waits this long.
 WAIT = 30.0
 
+# Roles by their value: the names AT-SPI gives them change between versions ("push button" became
+# "button" in 2.56).
+Role = Atspi.Role
 # Plain containers, such as a frame's inner area: they hold controls but are none themselves.
-CONTAINER = "filler"
+CONTAINER = Role.FILLER
 
 
 def children(accessible):
@@ -109,14 +112,14 @@ def text_of(accessible):
 def spoken(accessible):
     """(role, name) of everything in a window a screen reader reads out, in reading order."""
     return [
-        (child.get_role_name(), child.get_name())
+        (child.get_role(), child.get_name())
         for child in descendants(accessible)
-        if child.get_role_name() != CONTAINER
+        if child.get_role() != CONTAINER
     ]
 
 
 def describe(pairs):
-    return "\n".join(f"  {role}: {name!r}" for role, name in pairs)
+    return "\n".join(f"  {role.value_nick}: {name!r}" for role, name in pairs)
 
 
 def accessibility_bus(desktop):
@@ -179,7 +182,7 @@ class ScreenReader:
         self.close()
 
     def _on_renamed(self, event):
-        self.renamed.append((event.source.get_role_name(), event.source.get_name()))
+        self.renamed.append((event.source.get_role(), event.source.get_name()))
 
     def poll(self, predicate, what):
         """The first true value of predicate(), while AT-SPI's events are delivered meanwhile."""
@@ -227,11 +230,12 @@ class ScreenReader:
 
         def matches():
             found = [
-                a for a in descendants(root) if a.get_role_name() == role and a.get_name() == name
+                a for a in descendants(root) if a.get_role() == role and a.get_name() == name
             ]
             return found if len(found) == 1 else None
 
-        return self.poll(matches, f"one {role} named {name!r} in {root.get_name()!r}")[0]
+        what = f"one {role.value_nick} named {name!r} in {root.get_name()!r}"
+        return self.poll(matches, what)[0]
 
     def act(self, accessible, action):
         """Runs one of the accessible's actions by name, as a screen reader's command does."""
@@ -253,13 +257,13 @@ class ScreenReader:
 
     def tick(self, window, number):
         """Ticks a statement's box by its action, as a screen reader's user does."""
-        box = self.find(window, "check box", STATEMENTS[number])
+        box = self.find(window, Role.CHECK_BOX, STATEMENTS[number])
         self.act(box, "Toggle")
         self.poll(lambda: has_state(box, Atspi.StateType.CHECKED), f"box {number} ticked")
 
     def focused(self, window):
         found = [a for a in descendants(window) if has_state(a, Atspi.StateType.FOCUSED)]
-        return (found[0].get_role_name(), found[0].get_name()) if len(found) == 1 else None
+        return (found[0].get_role(), found[0].get_name()) if len(found) == 1 else None
 
     def expect_focus(self, window, role, name):
         try:

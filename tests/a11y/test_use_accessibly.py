@@ -17,6 +17,7 @@ from screen_reader import (
     SECOND_FRAME_BOXES,
     STATEMENTS,
     Atspi,
+    Role,
     descendants,
     describe,
     has_state,
@@ -31,21 +32,23 @@ pytestmark = pytest.mark.forked
 def questionnaire_as_read():
     """The questionnaire as a screen reader reads it: every control by its name, in order."""
     return (
-        [("label", NAME_LABEL), ("label", ELO_LABEL), ("text", NAME_EDIT), ("text", ELO_EDIT)]
-        + [("panel", FIRST_FRAME)]
-        + [("check box", STATEMENTS[n]) for n in FIRST_FRAME_BOXES]
-        + [("panel", SECOND_FRAME)]
-        + [("check box", STATEMENTS[n]) for n in SECOND_FRAME_BOXES]
-        + [("push button", DONE_BUTTON)]
+        [(Role.LABEL, NAME_LABEL), (Role.LABEL, ELO_LABEL)]
+        + [(Role.TEXT, NAME_EDIT), (Role.TEXT, ELO_EDIT)]
+        + [(Role.PANEL, FIRST_FRAME)]
+        + [(Role.CHECK_BOX, STATEMENTS[n]) for n in FIRST_FRAME_BOXES]
+        + [(Role.PANEL, SECOND_FRAME)]
+        + [(Role.CHECK_BOX, STATEMENTS[n]) for n in SECOND_FRAME_BOXES]
+        + [(Role.PUSH_BUTTON, DONE_BUTTON)]
     )
 
 
 def result_as_read(sentence, verdict, caption):
-    return [("label", HEADING), ("label", sentence), ("label", verdict), ("push button", caption)]
+    labels = [(Role.LABEL, text) for text in (HEADING, sentence, verdict)]
+    return labels + [(Role.PUSH_BUTTON, caption)]
 
 
 def ticked_statements(questionnaire):
-    boxes = [a for a in descendants(questionnaire) if a.get_role_name() == "check box"]
+    boxes = [a for a in descendants(questionnaire) if a.get_role() == Role.CHECK_BOX]
     names = {a.get_name() for a in boxes if has_state(a, Atspi.StateType.CHECKED)}
     return sorted(n for n, statement in STATEMENTS.items() if statement in names)
 
@@ -61,8 +64,9 @@ def require_labelled_by(edit, label_text):
 
 
 def require_announced_as_a_window(window):
-    role = window.get_role_name()
-    assert role == "frame", f"{window.get_name()!r} is announced as a {role!r}, not as a window"
+    role = window.get_role()
+    name = window.get_name()
+    assert role == Role.FRAME, f"{name!r} is announced as a {role.value_nick}, not as a window"
 
 
 def test_a_screen_reader_user_answers_the_questionnaire(reader):
@@ -76,15 +80,15 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
     intro = reader.window(INTRO)
     require_announced_as_a_window(intro)
     reader.expect_spoken(
-        intro, [("label", text) for text in INTRO_TEXTS] + [("push button", INTRO_BUTTON)]
+        intro, [(Role.LABEL, text) for text in INTRO_TEXTS] + [(Role.PUSH_BUTTON, INTRO_BUTTON)]
     )
-    reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
+    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
 
     questionnaire = reader.window(QUESTIONNAIRE)
     require_announced_as_a_window(questionnaire)
     reader.expect_spoken(questionnaire, questionnaire_as_read())
     for edit_name, label_text, typed in ((NAME_EDIT, NAME_LABEL, name), (ELO_EDIT, ELO_LABEL, elo)):
-        edit = reader.find(questionnaire, "text", edit_name)
+        edit = reader.find(questionnaire, Role.TEXT, edit_name)
         require_labelled_by(edit, label_text)
         reader.set_text(edit, typed)
     for number in ticked:
@@ -92,7 +96,7 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
     assert (
         ticked_statements(questionnaire) == ticked
     ), f"ticked are {ticked_statements(questionnaire)}, not {ticked}"
-    reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
+    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
 
     result = reader.window(RESULT)
     require_announced_as_a_window(result)
@@ -100,10 +104,10 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
     print(f"A screen reader reads {RESULT!r}:\n{describe(spoken(result))}")
     # The result's texts change after the window has appeared; a screen reader hears of it.
     reader.poll(
-        lambda: {("label", sentence), ("label", verdict)} <= set(reader.renamed),
+        lambda: {(Role.LABEL, sentence), (Role.LABEL, verdict)} <= set(reader.renamed),
         "the sentence and the verdict to be announced as renamed",
     )
-    reader.act(reader.find(result, "push button", caption), "Press")
+    reader.act(reader.find(result, Role.PUSH_BUTTON, caption), "Press")
     reader.expect_exit(0)
 
 
@@ -118,27 +122,27 @@ def test_a_keyboard_user_goes_from_the_intro_to_the_end(reader, desktop):
     reader.start()
     reader.window(INTRO)
     intro = reader.give_focus(INTRO)
-    reader.expect_focus(intro, "push button", INTRO_BUTTON)
+    reader.expect_focus(intro, Role.PUSH_BUTTON, INTRO_BUTTON)
     reader.key("space")
 
     reader.window(QUESTIONNAIRE)
     questionnaire = reader.give_focus(QUESTIONNAIRE)
-    reader.expect_focus(questionnaire, "text", NAME_EDIT)
+    reader.expect_focus(questionnaire, Role.TEXT, NAME_EDIT)
     desktop.type_text(name)
-    edit = reader.find(questionnaire, "text", NAME_EDIT)
+    edit = reader.find(questionnaire, Role.TEXT, NAME_EDIT)
     reader.poll(lambda: text_of(edit) == name, f"the name edit to hold {name!r}")
     # Tab walks every control once, in the order the window shows them.
     tab_order = (
-        [("text", ELO_EDIT, None)]
-        + [("check box", STATEMENTS[n], n) for n in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
-        + [("push button", DONE_BUTTON, None)]
+        [(Role.TEXT, ELO_EDIT, None)]
+        + [(Role.CHECK_BOX, STATEMENTS[n], n) for n in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
+        + [(Role.PUSH_BUTTON, DONE_BUTTON, None)]
     )
     for role, control, number in tab_order:
         reader.key("Tab")
         reader.expect_focus(questionnaire, role, control)
         if control == ELO_EDIT:
             desktop.type_text(elo)
-            edit = reader.find(questionnaire, "text", ELO_EDIT)
+            edit = reader.find(questionnaire, Role.TEXT, ELO_EDIT)
             reader.poll(lambda: text_of(edit) == elo, f"the Elo edit to hold {elo!r}")
         if number in ticked:
             box = reader.find(questionnaire, role, control)
@@ -151,7 +155,7 @@ def test_a_keyboard_user_goes_from_the_intro_to_the_end(reader, desktop):
 
     reader.window(RESULT)
     result = reader.give_focus(RESULT)
-    reader.expect_focus(result, "push button", caption)
+    reader.expect_focus(result, Role.PUSH_BUTTON, caption)
     reader.expect_spoken(result, result_as_read(sentence, verdict, caption))
     print(f"After the keyboard walk, {RESULT!r} reads:\n{describe(spoken(result))}")
     reader.key("space")

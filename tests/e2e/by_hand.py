@@ -107,7 +107,9 @@ class User:
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
     def painted(self, window):
-        return self.desktop.painted(window, DRAW_WITHIN)
+        # Reading back a maximised window's pixels takes over a second on a busy machine, and it
+        # counts as painted only when two readings agree.
+        return self.desktop.painted(window, WAIT)
 
     def screenshot(self, window, file_name):
         """Saves what a person sees of the window (its frame too, under a window manager) and
@@ -135,6 +137,15 @@ class User:
             "the program to copy the edit's text",
             WAIT,
         )
+
+    def paste(self, text):
+        """Pastes text into the focused edit and returns what the edit then holds, copied back at
+        once: the program fetches a paste when it gets to the key, so the clipboard may change
+        hands only once it has copied."""
+        owner = self.desktop.own_clipboard(text)
+        self.desktop.xdotool("key", "ctrl+v", "ctrl+a", "ctrl+c", "End")
+        wait_until(lambda: owner.poll() is not None, "the program to copy the pasted edit", WAIT)
+        return self.desktop.clipboard()
 
     def tick(self, window, number):
         """Clicks a check box on its indicator and waits for the indicator to change."""

@@ -114,11 +114,9 @@ def test_long_and_odd_input_still_gives_a_result(user, desktop):
     _, questionnaire = user.open_questionnaire()
     user.click(questionnaire, EDIT1)
     desktop.type_text(typed)
-    desktop.own_clipboard(pasted)
-    desktop.xdotool("key", "ctrl+v")
-    desktop.own_clipboard(elo)
+    user.paste(pasted)
     user.click(questionnaire, EDIT2)
-    desktop.xdotool("key", "ctrl+v")
+    user.paste(elo)
     for number in CHECK_BOXES:
         user.tick(questionnaire, number)
     name = user.edit_text(questionnaire, EDIT1)

@@ -148,9 +148,11 @@ def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, progra
 def test_a_pasted_line_break_and_what_follows_it_stay_out_of_the_edits(user, desktop):
     _, questionnaire = user.open_questionnaire()
     # Copied from a terminal, with its line end; the Elo with a Windows one and a second line.
-    for edit, pasted in ((EDIT1, "MyEngine 1.0\n"), (EDIT2, "2500\r\nsecond line")):
-        desktop.own_clipboard(pasted)
+    for edit, pasted, kept in (
+        (EDIT1, "MyEngine 1.0\n", "MyEngine 1.0"),
+        (EDIT2, "2500\r\nsecond line", "2500"),
+    ):
         user.click(questionnaire, edit)
-        desktop.xdotool("key", "ctrl+v")
+        assert user.paste(pasted) == kept
+    # and the second paste left the first edit alone
     assert user.edit_text(questionnaire, EDIT1) == "MyEngine 1.0"
-    assert user.edit_text(questionnaire, EDIT2) == "2500"

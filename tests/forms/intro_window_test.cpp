@@ -91,7 +91,8 @@ private slots:
         Form1->show();
         QTest::mouseClick(Control<QPushButton>(Form1, QStringLiteral("Button1")), Qt::LeftButton);
         QCOMPARE(VisibleWindows(), QList<const QWidget*>{Form2});
-        QCOMPARE(Form2->frameGeometry().topLeft(), CentredOnDesktop(Form2->frameGeometry().size()));
+        const QRect frame = PlacedFrame(Form2);
+        QCOMPARE(frame.topLeft(), CentredOnDesktop(frame.size()));
         QVERIFY(!program.application.Terminated());
     }
 
@@ -117,11 +118,13 @@ private slots:
     void aWindowIsCentredEveryTimeItIsShown() {
         TTestProgram program;
         Form1->show();
-        QCOMPARE(Form1->frameGeometry().topLeft(), CentredOnDesktop(Form1->frameGeometry().size()));
+        const QRect first = PlacedFrame(Form1);
+        QCOMPARE(first.topLeft(), CentredOnDesktop(first.size()));
         Form1->hide();
         Form1->move(3, 5);
         Form1->show();
-        QCOMPARE(Form1->frameGeometry().topLeft(), CentredOnDesktop(Form1->frameGeometry().size()));
+        const QRect again = PlacedFrame(Form1);
+        QCOMPARE(again.topLeft(), CentredOnDesktop(again.size()));
     }
 
     void clickingALabelDoesNothing() {

@@ -161,7 +161,8 @@ private slots:
     void theResultIsCentredOnTheDesktop() {
         TTestProgram program;
         Form3->ShowResult(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
-        QCOMPARE(Form3->frameGeometry().topLeft(), CentredOnDesktop(Form3->frameGeometry().size()));
+        const QRect frame = PlacedFrame(Form3);
+        QCOMPARE(frame.topLeft(), CentredOnDesktop(frame.size()));
     }
 
     void closingTheResultEndsTheProgram_data() {

@@ -131,6 +131,12 @@ inline QPoint CentredOnDesktop(const QSize& frame) {
             desktop.y() + (desktop.height() - frame.height()) / 2};
 }
 
+// A shown window's frame as the window system placed it, read once the window system has told
+// Qt: Qt 6.8's offscreen platform first reports the window where it was made, then where it is.
+inline QRect PlacedFrame(QWidget* window) {
+    return QTest::qWaitForWindowExposed(window) ? window->frameGeometry() : QRect();
+}
+
 inline QList<const QWidget*> VisibleWindows() {
     QList<const QWidget*> visible;
     for (const QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),

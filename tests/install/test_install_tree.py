@@ -4,6 +4,7 @@ metadata that point at one another."""
 
 import configparser
 import os
+import re
 import subprocess
 import xml.etree.ElementTree as ET
 
@@ -63,11 +64,20 @@ def test_the_desktop_entry_is_valid_and_starts_the_program_with_its_icon(prefix)
         )
 
 
+def no_homepage(appstreamcli):
+    """AppStream 1.0 warns of a missing homepage, and the program has none to give: that one
+    check is made a hint there. Older versions have no such check and refuse to lower it."""
+    reply = subprocess.run([appstreamcli, "--version"], capture_output=True, text=True).stdout
+    major = re.search(r"(\d+)\.\d+", reply)
+    return ["--override=url-homepage-missing=info"] if major and int(major[1]) >= 1 else []
+
+
 def test_the_appstream_data_is_valid_and_names_the_entry_and_this_version(
     prefix, program_version
 ):
     path = the_one(sorted((prefix / "share/metainfo").glob("*.metainfo.xml")), "AppStream file")
-    run_validator([tool("appstreamcli", "appstream"), "validate", "--no-net", str(path)])
+    appstreamcli = tool("appstreamcli", "appstream")
+    run_validator([appstreamcli, "validate", "--no-net", *no_homepage(appstreamcli), str(path)])
     component = ET.parse(path).getroot()
     app_id = component.findtext("id")
     assert path.name == f"{app_id}.metainfo.xml", f"{path.name} is not named after its id"

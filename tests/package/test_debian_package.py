@@ -68,14 +68,13 @@ def test_lintian_finds_no_error_or_warning(deb):
     assert lintian.returncode == 0, f"lintian found errors or warnings:\n{lintian.stdout}"
 
 
-def test_the_control_fields_name_the_program_its_version_qt_and_the_fonts(
+def test_the_control_fields_name_the_program_its_version_and_the_fonts(
     control, program_version
 ):
     assert control.get("Package") == "project1"
     assert control.get("Version") == program_version
     depends = control.get("Depends", "")
-    wanted = {"libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-liberation"}
-    assert not wanted - depends_names(depends), f"Depends: {depends}"
+    assert "fonts-liberation" in depends_names(depends), f"Depends: {depends}"
 
 
 def test_the_package_holds_the_program_entry_icons_and_documents_under_usr(deb):
@@ -110,7 +109,11 @@ def test_the_package_depends_on_the_package_of_each_qt_library_the_program_links
     """The Debian packages that ship the Qt libraries the binary links, found by dpkg -S."""
     dynamic = output_of(["objdump", "-p", str(binary)])
     libraries = re.findall(r"^\s*NEEDED\s+(libQt6\S+)$", dynamic, re.MULTILINE)
-    assert libraries, f"{binary.name} links no Qt library"
+    # the Qt libraries' package names are the release's own (libqt6core6 on Debian 12,
+    # libqt6core6t64 on 13), so the test asks dpkg rather than naming them
+    linked = {library.split(".so")[0] for library in libraries}
+    wanted = {"libQt6Widgets", "libQt6Gui", "libQt6Core"}
+    assert wanted <= linked, f"{binary.name} links {sorted(linked)}, not all of {sorted(wanted)}"
     depends = depends_names(control.get("Depends", ""))
     for library in libraries:
         result = subprocess.run(["dpkg", "-S", f"*/{library}"], capture_output=True, text=True)

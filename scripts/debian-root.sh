@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Runs a command in a copy of this tree inside a pristine Debian root of the given release, as a
+# new user's bare root shell would: `bash scripts/debian-root.sh trixie 'bash scripts/test.sh'`.
+# The root is made once by debootstrap (minbase, with ca-certificates and git) and kept as a base
+# in $XDG_CACHE_HOME/project1/debian-roots/RELEASE; each run starts from it afresh through an
+# overlay that is thrown away afterwards, so nothing of one run reaches the next.
+#   --keep  leaves the run's changes (the overlay's upper folder) for a look afterwards
+# Needs root: debootstrap, mount and chroot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+keep=false
+if [[ ${1:-} == --keep ]]; then
+    keep=true
+    shift
+fi
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 [--keep] RELEASE COMMAND   (e.g. $0 trixie 'bash scripts/test.sh')" >&2
+    exit 2
+fi
+release=$1
+command=$2
+if [[ $(id -u) -ne 0 ]]; then
+    echo "debian-root.sh: making and entering a root needs root" >&2
+    exit 1
+fi
+
+roots=${XDG_CACHE_HOME:-$HOME/.cache}/project1/debian-roots
+base=$roots/$release
+mkdir -p "$roots"
+started=$SECONDS
+
+# one debootstrap at a time, however many runs ask for the same base
+exec 9>"$roots/.lock-$release"
+flock 9
+if [[ ! -f "$base/.project1-base" ]]; then
+    if ! command -v debootstrap >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+            --no-install-recommends debootstrap
+    fi
+    mirror=$(bash scripts/debian-mirror.sh)
+    echo "== making a Debian $release root once, into $base (from $mirror)"
+    rm -rf "$base" "$base.part"
+    debootstrap --variant=minbase --include=ca-certificates,git "$release" "$base.part" \
+        "$mirror" >"$roots/debootstrap-$release.log" 2>&1 || {
+        tail -n 20 "$roots/debootstrap-$release.log" >&2
+        echo "debootstrap failed; the whole log is $roots/debootstrap-$release.log" >&2
+        exit 1
+    }
+    date -u +%FT%TZ >"$base.part/.project1-base"
+    mv "$base.part" "$base"
+    echo "   made in $((SECONDS - started)) s"
+fi
+flock -u 9
+
+run=$(mktemp -d "$roots/run-$release.XXXXXX")
+root=$run/root
+mounted=()
+cleanup() {
+    local status=$?
+    # whatever the command left running inside (a display, a bus) would keep the mounts busy
+    local proc left
+    for proc in /proc/[0-9]*; do
+        if [[ $(readlink "$proc/root" 2>/dev/null) == "$root" ]]; then
+            kill -9 "${proc#/proc/}" 2>/dev/null || true
+        fi
+    done
+    for _ in {1..50}; do
+        left=false
+        for proc in /proc/[0-9]*; do
+            [[ $(readlink "$proc/root" 2>/dev/null) == "$root" ]] && left=true && break
+        done
+        $left && sleep 0.1 || break
+    done
+    local index
+    for ((index = ${#mounted[@]} - 1; index >= 0; index--)); do
+        umount -R "${mounted[index]}" || umount -R -l "${mounted[index]}" || status=1
+    done
+    if $keep; then
+        echo "== the run's changes are kept in $run/upper" >&2
+    else
+        rm -rf "$run"
+    fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+mkdir -p "$run/upper" "$run/work" "$root"
+mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
+mounted+=("$root")
+mount -t proc proc "$root/proc"
+mounted+=("$root/proc")
+mount -t sysfs sysfs "$root/sys"
+mounted+=("$root/sys")
+mount --rbind /dev "$root/dev"
+mount --make-rslave "$root/dev"
+mounted+=("$root/dev")
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# the tree as it is here, changes included, without its builds or git's own folder
+mkdir -p "$root/root/project"
+tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./.cache -cf - . |
+    tar -C "$root/root/project" -xf -
+
+echo "== Debian $release root: $command"
+status=0
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    bash -c "cd /root/project && $command" || status=$?
+echo "== Debian $release root: exit status $status after $((SECONDS - started)) s"
+exit "$status"
