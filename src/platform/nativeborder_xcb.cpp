@@ -172,18 +172,34 @@ constexpr std::size_t kSizeHintsLongs = 18;
 constexpr std::uint32_t kWindowGravityGiven = 1u << 9;
 constexpr std::uint32_t kCenterGravity = 5;
 
+// A Wayland compositor takes a window's size limits for its whole surface, the toolkit's own
+// title bar and borders included, while Qt 6.4 passes the inside's limits on: a window of fixed
+// size may grow by that frame, which it has only once shown, or the compositor squeezes it.
+void AllowForToolkitFrame(QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (QGuiApplication::platformName() != QLatin1String("wayland") || !handle ||
+        window->minimumSize() != window->maximumSize()) {
+        return;
+    }
+    window->setMaximumSize(window->minimumSize().grownBy(handle->frameMargins()));
+}
+
 }  // namespace
 
 void SetSingleBorder(QWidget* window) {
     const X11Session* session = Session();
+    if (!session) {
+        // Where the window system has no such border, a window of fixed size comes closest.
+        window->setFixedSize(window->size());
+        return;
+    }
     // Where the manager would let the edges be dragged or another program resize the window,
     // a fixed size is what it honours.
-    if (session && session->managerHonoursMotifResize) {
+    if (session->managerHonoursMotifResize) {
         window->setMinimumSize(window->size());
     } else {
         window->setFixedSize(window->size());
     }
-    if (!session) return;
     // The Motif hints: which functions the window manager offers and which decorations it draws.
     enum : std::uint32_t { kFunctions = 1, kDecorations = 2 };
     // No resize function (2), so the window manager lets no edge be dragged.
@@ -237,7 +253,12 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
 
 void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
     const X11Session* session = Session();
-    if (!session || !session->centreByGravity) {
+    if (!session) {
+        show();
+        AllowForToolkitFrame(window);
+        return;
+    }
+    if (!session->centreByGravity) {
         show();
         return;
     }
