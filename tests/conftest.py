@@ -20,6 +20,12 @@ def pytest_configure(config):
     config.addinivalue_line(
         "markers", "window_manager(name): the desktop runs that window manager, openbox for one"
     )
+    config.addinivalue_line(
+        "markers", "scale(factor): the desktop's screen and the program at that pixel density"
+    )
+    config.addinivalue_line(
+        "markers", "compositor(name): the program runs on that Wayland compositor, weston"
+    )
 
 
 @pytest.fixture
@@ -57,7 +63,14 @@ def desktop(request, tmp_path):
     marked window_manager("openbox") or parametrised indirectly with the manager's name."""
     marker = request.node.get_closest_marker("window_manager")
     manager = getattr(request, "param", marker.args[0] if marker else None)
-    with VirtualDesktop(window_manager=manager, folder=tmp_path) as world:
+    scale = request.node.get_closest_marker("scale")
+    compositor = request.node.get_closest_marker("compositor")
+    with VirtualDesktop(
+        window_manager=manager,
+        scale=scale.args[0] if scale else 1,
+        folder=tmp_path,
+        compositor=compositor.args[0] if compositor else None,
+    ) as world:
         yield world
 
 

@@ -24,7 +24,7 @@ from screen_reader import (  # noqa: E402
     ScreenReader,
 )
 from layout import INTRO, QUESTIONNAIRE, RESULT  # noqa: E402
-from virtual_desktop import SCREEN, VirtualDesktop  # noqa: E402
+from virtual_desktop import VirtualDesktop  # noqa: E402
 
 
 def photograph(desktop, title, path):
@@ -41,15 +41,13 @@ def main():
 
     output = Path(args.output)
     output.mkdir(parents=True, exist_ok=True)
-    environment = {"QT_SCALE_FACTOR": str(args.scale)} if args.scale != 1 else {}
-    screen = (SCREEN[0] * args.scale, SCREEN[1] * args.scale)
-    with tempfile.TemporaryDirectory() as logs, VirtualDesktop(screen=screen) as desktop:
+    with tempfile.TemporaryDirectory() as logs, VirtualDesktop(scale=args.scale) as desktop:
 
         def start(extra):
             return desktop.start([args.program], Path(logs) / "program.log", extra)
 
         with ScreenReader(desktop, start) as reader:
-            reader.start(environment)
+            reader.start()
             intro = reader.window(INTRO)
             photograph(desktop, INTRO, output / "intro.png")
             reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")

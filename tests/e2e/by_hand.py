@@ -20,7 +20,7 @@ from layout import (
     RESULT,
     RESULT_BUTTON,
 )
-from virtual_desktop import SCREEN, wait_until
+from virtual_desktop import wait_until
 
 APPLICATION_CLASS = "project1"
 
@@ -68,13 +68,14 @@ class User:
         window = self.desktop.window_titled(title, WAIT)
         if self.desktop.window_manager:
             self.expect_framed(window, title)
-        size = CLIENT_SIZES[title]
+        size = tuple(side * self.desktop.scale for side in CLIENT_SIZES[title])
 
         def placed():
             left, top, width, height = self.desktop.geometry(window) or (None,) * 4
             expected = self.centred_at(window, size)
+            # Within a pixel, and one more where the frame's sides are halves of the program's.
             return (width, height) == size and all(
-                abs(a - b) <= 1 for a, b in zip((left, top), expected)
+                abs(a - b) <= self.desktop.scale for a, b in zip((left, top), expected)
             )
 
         try:
@@ -89,13 +90,19 @@ class User:
             f"{title!r} to be the program's only visible window",
             DRAW_WITHIN,
         )
+        # mutter and KWin map a frame before they move it to its place: mutter composites and
+        # draws the window only there, KWin moves every frame from the screen's corner.
+        if self.desktop.window_manager not in ("mutter", "kwin"):
+            places = self.desktop.places_since_shown(self.desktop.frame_of(window))
+            assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
         return window
 
     def centred_at(self, window, size):
         """Where the window's inside lies when it is centred on the screen with its frame."""
         left, right, top, bottom = self.desktop.frame_extents(window)
         outer = (size[0] + left + right, size[1] + top + bottom)
-        return ((SCREEN[0] - outer[0]) // 2 + left, (SCREEN[1] - outer[1]) // 2 + top)
+        screen = self.desktop.screen
+        return ((screen[0] - outer[0]) / 2 + left, (screen[1] - outer[1]) / 2 + top)
 
     def expect_framed(self, window, title):
         wm_state = self.desktop.atom("WM_STATE")
@@ -106,8 +113,14 @@ class User:
             f"the window manager to show {title!r}",
             WAIT,
         )
-        left, right, top, bottom = self.desktop.frame_extents(window)
-        assert top > max(left, right, bottom), f"{title!r} has no title bar: {top=}"
+        # the manager may tell the frame's sides a moment after it shows the window
+        wait_until(
+            lambda: (lambda left, right, top, bottom: top > max(left, right, bottom))(
+                *self.desktop.frame_extents(window)
+            ),
+            f"{title!r} to have a title bar",
+            WAIT,
+        )
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
     def painted(self, window):
@@ -124,7 +137,8 @@ class User:
 
     def click(self, window, rectangle, at=None):
         x, y = at if at is not None else centre(rectangle)
-        self.desktop.click("--window", window.id, x, y)
+        scale = self.desktop.scale
+        self.desktop.click("--window", window.id, x * scale, y * scale)
 
     def edit_text(self, window, edit):
         """Reads an edit's text back the way a user can: select all, copy, look at the clipboard."""
