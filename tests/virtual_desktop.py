@@ -35,6 +35,8 @@ WINDOW_MANAGER_COMMANDS = {
     "kwin": ["kwin_x11", "--replace"],
 }
 WINDOW_MANAGER_ENVIRONMENT = {"kwin": {"KWIN_COMPOSE": "N"}}
+# These draw the title bar's buttons into the frame, where openbox gives each a window.
+DRAWS_ITS_BUTTONS = ("xfwm4", "mutter", "kwin")
 # A Wayland compositor with no screen of its own; --debug lets weston-screenshooter read it.
 WESTON = [
     "weston", "--backend=headless-backend.so", "--width=1920", "--height=1080", "--use-pixman",
@@ -446,11 +448,11 @@ class VirtualDesktop:
 
     def close_box(self, window):
         """Screen point of the close box on the window's frame: the right-most square button of
-        the title bar, where the managers' default title layouts put it. mutter and KWin draw
-        their buttons without windows of their own: there it is the title bar's right-most
+        the title bar, where the managers' default title layouts put it. xfwm4, mutter and KWin
+        draw their buttons without windows of their own: there it is the title bar's right-most
         square, as tall as the title bar."""
         left, top, width, _ = self.geometry(window)
-        if self.window_manager in ("mutter", "kwin"):
+        if self.window_manager in DRAWS_ITS_BUTTONS:
             # their frame windows have invisible edges; the extents tell the visible frame
             _, right, title, _ = self.frame_extents(window)
             return left + width + right - title // 2, top - title // 2
@@ -505,7 +507,7 @@ class VirtualDesktop:
         self.x.sync()
 
     def windows_mapped(self):
-        """Every top-level window mapped since the desktop started (frames under a manager)."""
+        """Every application's window shown since the desktop started or the list was cleared."""
         while self.x.pending_events():
             event = self.x.next_event()
             holder = getattr(event, "parent" if event.type == X.CreateNotify else "event", None)
@@ -514,8 +516,14 @@ class VirtualDesktop:
                 if event.window.id in self.shown_at:
                     self.shown_at[event.window.id].append((event.x, event.y))
             elif event.type == X.MapNotify and event.event == self.root:
-                self.mapped.append(event.window)
                 self.shown_at[event.window.id] = [self._places.get(event.window.id)]
+                # a manager's own windows, its frames and tooltips, are not an application's
+                if not self.window_manager and not event.override:
+                    self.mapped.append(event.window)
+            elif event.type == X.ReparentNotify and event.event == self.root:
+                # a window manager takes each window it is asked to show into a frame
+                if event.parent != self.root:
+                    self.mapped.append(event.window)
         return set(self.mapped)
 
     def places_since_shown(self, window):

@@ -20,7 +20,7 @@ from layout import (
     RESULT,
     RESULT_BUTTON,
 )
-from virtual_desktop import wait_until
+from virtual_desktop import DRAWS_ITS_BUTTONS, wait_until
 
 APPLICATION_CLASS = "project1"
 
@@ -220,12 +220,28 @@ class User:
 
     def close_by_its_box(self, window):
         """Closes the window by its close box, and expects that to end the program."""
-        if self.desktop.window_manager:
+        if self.desktop.window_manager in DRAWS_ITS_BUTTONS:
+            x, y = self.desktop.close_box(window)
+            # A hand presses once it sees the box light up under the pointer, and mutter takes
+            # a press for its box's only from then on.
+            corner = self.desktop.screen
+            self.desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
+            frame = self.desktop.frame_of(window)
+            before = self.desktop.painted(frame, DRAW_WITHIN).tobytes()
+            self.desktop.xdotool("mousemove", str(x), str(y))
+            wait_until(
+                lambda: getattr(self.desktop.capture(frame), "tobytes", lambda: before)()
+                != before,
+                "the close box to light up under the pointer",
+                DRAW_WITHIN,
+            )
+            self.desktop.click(x, y)
+        elif self.desktop.window_manager:
             self.desktop.click(*self.desktop.close_box(window))
         else:
             self.desktop.request_close(window)
         self.expect_exit(0)
 
     def windows_shown(self):
-        """Every top-level window (frame, under a window manager) mapped since the start."""
+        """Every window the program has shown since its start."""
         return self.desktop.windows_mapped()

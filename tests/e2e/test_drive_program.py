@@ -85,23 +85,20 @@ def test_same_total_shows_the_same_result_and_another_total_another(user):
 @UNDER_EACH_WINDOW_MANAGER
 def test_closing_the_intro_ends_the_program_without_another_window(user, desktop):
     intro = user.open_intro()
-    shown = desktop.frame_of(intro)
     user.close_by_its_box(intro)
-    assert user.windows_shown() == {
-        shown
-    }, "closing the intro showed another window before the end"
+    assert user.windows_shown() == {intro}, "closing the intro showed another window before the end"
 
 
 @UNDER_EACH_WINDOW_MANAGER
 def test_closing_the_questionnaire_ends_the_program(user, desktop):
-    # a window manager takes a hidden window's frame away, so each is noted while it shows
     intro = user.open_intro()
-    shown = {desktop.frame_of(intro)}
     user.click(intro, INTRO_BUTTON)
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
-    shown.add(desktop.frame_of(questionnaire))
     user.close_by_its_box(questionnaire)
-    assert user.windows_shown() == shown, "closing the questionnaire showed another window"
+    assert user.windows_shown() == {
+        intro,
+        questionnaire,
+    }, "closing the questionnaire showed another window"
 
 
 @UNDER_EACH_WINDOW_MANAGER

@@ -105,6 +105,8 @@ def maximise(desktop, window):
 @REAL_WINDOW_MANAGERS
 def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, desktop):
     def dragged_by_its_corner(window, by):
+        # a hand takes the frame once it sees the window
+        user.painted(window)
         drag(desktop, outer_corner(desktop, window), by)
         # A click on the window reaches it only once the window manager has let the drag go.
         desktop.click("--window", window.id, 2, 2)
