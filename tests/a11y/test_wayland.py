@@ -5,7 +5,7 @@ import re
 
 import pytest
 from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT
-from layout import INTRO, QUESTIONNAIRE, RESULT
+from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
 from virtual_desktop import wait_until
 
 pytestmark = [pytest.mark.forked, pytest.mark.compositor("weston")]
@@ -68,7 +68,11 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, deskto
     reader.expect_exit(0)
 
     # The compositor counts Qt's title bar and borders in the size limits: the intro's real
-    # surface lies within them, and is the largest they allow, so none squeezes or grows it.
+    # surface lies within them, so none squeezes it, and it may grow by no more than that frame
+    # (Qt 6.4 gives the inside's limits, later Qt adds the frame itself).
     least, most, surface = intro_surface(running.log())
+    frame = [side - designed for side, designed in zip(surface, CLIENT_SIZES[INTRO])]
     assert all(a <= b for a, b in zip(least, surface)), f"{surface} is below the least {least}"
-    assert most == surface, f"the intro may be {most} at most, but its surface is {surface}"
+    assert all(
+        b <= a <= b + f for a, b, f in zip(most, surface, frame)
+    ), f"the intro may be {most} at most, with a surface of {surface}"
