@@ -2,6 +2,7 @@
 and driven over AT-SPI as on X11; the compositor, not the program, places the windows there."""
 
 import re
+from pathlib import Path
 
 import pytest
 from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT
@@ -12,6 +13,7 @@ pytestmark = [pytest.mark.forked, pytest.mark.compositor("weston")]
 
 # The Wayland requests the program makes, written to its log by libwayland.
 SHOWS_ITS_REQUESTS = {"WAYLAND_DEBUG": "1"}
+LEAKS_NOT_OURS = Path(__file__).with_name("wayland-leaks.supp")
 
 
 def photograph(desktop, file_name):
@@ -48,7 +50,10 @@ def intro_surface(log):
 
 
 def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, desktop, screenshots):
-    running = reader.start(SHOWS_ITS_REQUESTS)
+    # under LeakSanitizer, what libwayland keeps to the end is not the program's
+    sanitizer = desktop.environment.get("LSAN_OPTIONS", "")
+    suppressed = f"{sanitizer}:suppressions={LEAKS_NOT_OURS}".lstrip(":")
+    running = reader.start(dict(SHOWS_ITS_REQUESTS, LSAN_OPTIONS=suppressed))
     intro = reader.window(INTRO)
     photograph(desktop, screenshots / "intro-weston.png")
     reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")

@@ -227,11 +227,18 @@ class User:
             corner = self.desktop.screen
             self.desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
             frame = self.desktop.frame_of(window)
-            before = self.desktop.painted(frame, DRAW_WITHIN).tobytes()
+            left, top = self.desktop.geometry(frame)[:2]
+            half = self.desktop.frame_extents(window)[2] // 4
+            box = (x - left - half, y - top - half, x - left + half, y - top + half)
+
+            def the_box():
+                image = self.desktop.capture(frame)
+                return image.crop(box).tobytes() if image else None
+
+            before = self.desktop.painted(frame, DRAW_WITHIN).crop(box).tobytes()
             self.desktop.xdotool("mousemove", str(x), str(y))
             wait_until(
-                lambda: getattr(self.desktop.capture(frame), "tobytes", lambda: before)()
-                != before,
+                lambda: the_box() not in (None, before),
                 "the close box to light up under the pointer",
                 DRAW_WITHIN,
             )
