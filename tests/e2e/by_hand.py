@@ -237,12 +237,17 @@ class User:
 
             before = self.desktop.painted(frame, DRAW_WITHIN).crop(box).tobytes()
             self.desktop.xdotool("mousemove", str(x), str(y))
-            wait_until(
-                lambda: the_box() not in (None, before),
+            lit = wait_until(
+                lambda: the_box() not in (None, before) and the_box(),
                 "the close box to light up under the pointer",
                 DRAW_WITHIN,
             )
-            self.desktop.click(x, y)
+            # and lets go once it looks pressed, so the manager has taken the press first
+            self.desktop.xdotool("mousedown", "1")
+            wait_until(
+                lambda: the_box() not in (None, lit), "the close box to look pressed", DRAW_WITHIN
+            )
+            self.desktop.xdotool("mouseup", "1")
         elif self.desktop.window_manager:
             self.desktop.click(*self.desktop.close_box(window))
         else:

@@ -70,12 +70,22 @@ def resize_by_another_program(desktop, window, size):
     )
 
 
-def drag(desktop, start, by):
+def cursor(desktop):
+    desktop.x.xfixes_query_version()
+    return desktop.x.xfixes_get_cursor_image(desktop.root).cursor_serial
+
+
+def drag(desktop, start, by, resizable):
     x, y = start
-    # The pointer comes to the corner first, as a hand's does: mutter takes a press on an edge
-    # for a resize only once the pointer has moved onto the edge.
-    desktop.xdotool("mousemove", str(x - 1), str(y - 1))
-    desktop.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+    corner = desktop.screen
+    desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
+    shown = cursor(desktop)
+    desktop.xdotool("mousemove", str(x), str(y))
+    # Where the edges drag, a hand presses once the pointer shows the arrows for resizing, and
+    # mutter takes the press for a resize only from then on.
+    if resizable:
+        wait_until(lambda: cursor(desktop) != shown, "the pointer to show the arrows", WAIT)
+    desktop.xdotool("mousedown", "1")
     # In steps, as a hand moves, so that the window manager sees a drag and not a jump.
     for step in (1, 2, 3, 4):
         desktop.xdotool("mousemove", str(x + by * step // 4), str(y + by * step // 4))
@@ -104,10 +114,10 @@ def maximise(desktop, window):
 
 @REAL_WINDOW_MANAGERS
 def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, desktop):
-    def dragged_by_its_corner(window, by):
+    def dragged_by_its_corner(window, by, resizable=False):
         # a hand takes the frame once it sees the window
         user.painted(window)
-        drag(desktop, outer_corner(desktop, window), by)
+        drag(desktop, outer_corner(desktop, window), by, resizable)
         # A click on the window reaches it only once the window manager has let the drag go.
         desktop.click("--window", window.id, 2, 2)
         return desktop.geometry(window)[2:]
@@ -127,7 +137,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     # The same drag on a window with an ordinary border does resize it.
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
     assert "RESIZE" in allowed_actions(desktop, questionnaire)
-    assert dragged_by_its_corner(questionnaire, -60) != CLIENT_SIZES[QUESTIONNAIRE]
+    assert dragged_by_its_corner(questionnaire, -60, True) != CLIENT_SIZES[QUESTIONNAIRE]
 
 
 @pytest.mark.parametrize(
