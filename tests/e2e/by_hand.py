@@ -236,12 +236,14 @@ class User:
                 return image.crop(box).tobytes() if image else None
 
             before = self.desktop.painted(frame, DRAW_WITHIN).crop(box).tobytes()
-            self.desktop.xdotool("mousemove", str(x), str(y))
-            lit = wait_until(
-                lambda: the_box() not in (None, before) and the_box(),
-                "the close box to light up under the pointer",
-                DRAW_WITHIN,
-            )
+
+            def lit():
+                # mutter misses a pointer that comes to rest on a window it has just shown, so
+                # the hand moves on the box until the box lights up
+                self.desktop.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y))
+                return the_box() not in (None, before) and the_box()
+
+            lit = wait_until(lit, "the close box to light up under the pointer", DRAW_WITHIN)
             # and lets go once it looks pressed, so the manager has taken the press first
             self.desktop.xdotool("mousedown", "1")
             wait_until(

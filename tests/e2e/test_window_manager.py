@@ -81,10 +81,17 @@ def drag(desktop, start, by, resizable):
     desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
     shown = cursor(desktop)
     desktop.xdotool("mousemove", str(x), str(y))
+
+    def arrows():
+        # mutter misses a pointer that comes to rest on a window it has just shown, so the hand
+        # moves on the corner until the pointer shows the arrows
+        desktop.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+        return cursor(desktop) != shown
+
     # Where the edges drag, a hand presses once the pointer shows the arrows for resizing, and
     # mutter takes the press for a resize only from then on.
     if resizable:
-        wait_until(lambda: cursor(desktop) != shown, "the pointer to show the arrows", WAIT)
+        wait_until(arrows, "the pointer to show the arrows", WAIT)
     desktop.xdotool("mousedown", "1")
     # In steps, as a hand moves, so that the window manager sees a drag and not a jump.
     for step in (1, 2, 3, 4):
