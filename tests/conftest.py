@@ -60,7 +60,14 @@ def desktop(request, tmp_path):
     marked window_manager("openbox") or parametrised indirectly with the manager's name."""
     marker = request.node.get_closest_marker("window_manager")
     manager = getattr(request, "param", marker.args[0] if marker else None)
-    with VirtualDesktop(window_manager=manager, folder=tmp_path) as world:
+    scale = request.node.get_closest_marker("scale")
+    compositor = request.node.get_closest_marker("compositor")
+    with VirtualDesktop(
+        window_manager=manager,
+        scale=scale.args[0] if scale else 1,
+        folder=tmp_path,
+        compositor=compositor.args[0] if compositor else None,
+    ) as world:
         yield world
 
 

@@ -23,9 +23,25 @@ SCREEN = (1280, 1024)
 LOCALE = "C.UTF-8"
 # The sanitizers' settings are the one thing of the caller's that reaches the program.
 PASSED_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
-# xfwm4 composites by default, which only slows a virtual screen down; the settings daemon it
-# starts over the desktop's D-Bus goes with its process group.
-WINDOW_MANAGER_OPTIONS = {"xfwm4": ["--compositor=off"]}
+# The window managers of the desktops the program is tried under, each started as a user's
+# session starts it. xfwm4 composites by default, which only slows a virtual screen down; the
+# settings daemon it starts over the desktop's D-Bus goes with its process group. mutter takes
+# the X11 screen as GNOME's X11 session does. KWin draws its frames into X windows, where the
+# tests read them, only without compositing.
+WINDOW_MANAGER_COMMANDS = {
+    "openbox": ["openbox"],
+    "xfwm4": ["xfwm4", "--compositor=off"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
+}
+WINDOW_MANAGER_ENVIRONMENT = {"kwin": {"KWIN_COMPOSE": "N"}}
+# These draw the title bar's buttons into the frame, where openbox gives each a window.
+DRAWS_ITS_BUTTONS = ("xfwm4", "mutter", "kwin")
+# A Wayland compositor with no screen of its own; --debug lets weston-screenshooter read it.
+WESTON = [
+    "weston", "--backend=headless-backend.so", "--width=1920", "--height=1080", "--use-pixman",
+    "--socket=wayland-test", "--idle-time=0", "--debug",
+]
 
 
 def wait_until(predicate, what, timeout, interval=0.02):
@@ -138,17 +154,22 @@ class RunningProgram:
 class VirtualDesktop:
     """Xvfb, a D-Bus session bus and, if window_manager names one, that window manager."""
 
-    def __init__(self, window_manager=None, screen=SCREEN, folder=None):
+    def __init__(self, window_manager=None, scale=1, folder=None, compositor=None):
         self.window_manager = window_manager
-        self.screen = screen
+        # "weston": the program runs as a Wayland client of weston instead of on the X display
+        self.compositor = compositor
+        # At twice the pixel density the screen has twice the pixels each way and the program
+        # draws at twice its size, as on a high-density monitor; the window manager does not.
+        self.scale = scale
+        self.screen = (SCREEN[0] * scale, SCREEN[1] * scale)
         self._stack = ExitStack()
         try:
-            self._open(folder)
+            self._open(folder, scale)
         except BaseException:
             self._stack.close()
             raise
 
-    def _open(self, folder):
+    def _open(self, folder, scale):
         if folder is None:
             folder = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="project1-"))
         self.folder = Path(folder)
@@ -174,9 +195,16 @@ class VirtualDesktop:
         self.root = self.x.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.mapped = []
+        # Where each top-level window stood when last mapped, and every place it took since.
+        self._places = {}
+        self.shown_at = {}
         self.atom = self.x.intern_atom
         if self.window_manager:
             self._start_window_manager(self.window_manager)
+        if scale != 1:
+            self.environment["QT_SCALE_FACTOR"] = str(scale)
+        if self.compositor:
+            self._start_weston()
         self.x.sync()
 
     def _spawn(self, command, group=False, stdin=subprocess.DEVNULL, stdout=None, pass_fds=()):
@@ -224,9 +252,11 @@ class VirtualDesktop:
         return address
 
     def _start_window_manager(self, name):
-        if shutil.which(name) is None:
-            raise RuntimeError(f"{name} is missing; scripts/install-deps.sh installs it")
-        self._spawn([name, *WINDOW_MANAGER_OPTIONS.get(name, [])], group=True)
+        command = WINDOW_MANAGER_COMMANDS[name]
+        if shutil.which(command[0]) is None:
+            raise RuntimeError(f"{command[0]} is missing; scripts/install-deps.sh installs it")
+        self.environment.update(WINDOW_MANAGER_ENVIRONMENT.get(name, {}))
+        self._spawn(command, group=True)
         supporting = self.atom("_NET_SUPPORTING_WM_CHECK")
         wait_until(
             lambda: self.root.get_full_property(supporting, Xatom.WINDOW),
@@ -248,6 +278,25 @@ class VirtualDesktop:
         wait_until(framed, f"{name} to frame a window", timeout=30, interval=0.1)
         probe.destroy()
         self.x.sync()
+
+    def _start_weston(self):
+        if shutil.which("weston") is None:
+            raise RuntimeError("weston is missing; scripts/install-deps.sh installs it")
+        self._spawn(WESTON, group=True)
+        socket = self.runtime / "wayland-test"
+        wait_until(socket.exists, "weston to open its socket", timeout=30)
+        self.environment.update({"WAYLAND_DISPLAY": socket.name, "QT_QPA_PLATFORM": "wayland"})
+
+    def photograph_output(self):
+        """What weston shows, as weston-screenshooter reads it."""
+        folder = Path(tempfile.mkdtemp(dir=self.folder))
+        subprocess.run(
+            ["weston-screenshooter"], cwd=folder, env=self.environment, check=True,
+            capture_output=True, timeout=60,
+        )
+        (taken,) = folder.glob("*.png")
+        with Image.open(taken) as image:
+            return image.convert("RGB")
 
     def close(self):
         self._stack.close()
@@ -408,8 +457,14 @@ class VirtualDesktop:
 
     def close_box(self, window):
         """Screen point of the close box on the window's frame: the right-most square button of
-        the title bar, where openbox's default title layout puts it."""
-        left, top = self.geometry(window)[:2]
+        the title bar, where the managers' default title layouts put it. xfwm4, mutter and KWin
+        draw their buttons without windows of their own: there it is the title bar's right-most
+        square, as tall as the title bar."""
+        left, top, width, _ = self.geometry(window)
+        if self.window_manager in DRAWS_ITS_BUTTONS:
+            # their frame windows have invisible edges; the extents tell the visible frame
+            _, right, title, _ = self.frame_extents(window)
+            return left + width + right - title // 2, top - title // 2
         pending, buttons = list(self._children(self.frame_of(window))), []
         while pending:
             child = pending.pop()
@@ -467,9 +522,27 @@ class VirtualDesktop:
         self.x.sync()
 
     def windows_mapped(self):
-        """Every top-level window mapped since the desktop started (frames under a manager)."""
+        """Every application's window shown since the desktop started or the list was cleared."""
         while self.x.pending_events():
             event = self.x.next_event()
-            if event.type == X.MapNotify and event.event == self.root:
-                self.mapped.append(event.window)
+            holder = getattr(event, "parent" if event.type == X.CreateNotify else "event", None)
+            if event.type in (X.CreateNotify, X.ConfigureNotify) and holder == self.root:
+                self._places[event.window.id] = (event.x, event.y)
+                if event.window.id in self.shown_at:
+                    self.shown_at[event.window.id].append((event.x, event.y))
+            elif event.type == X.MapNotify and event.event == self.root:
+                self.shown_at[event.window.id] = [self._places.get(event.window.id)]
+                # a manager's own windows, its frames and tooltips, are not an application's
+                if not self.window_manager and not event.override:
+                    self.mapped.append(event.window)
+            elif event.type == X.ReparentNotify and event.event == self.root:
+                # a window manager takes each window it is asked to show into a frame
+                if event.parent != self.root:
+                    self.mapped.append(event.window)
         return set(self.mapped)
+
+    def places_since_shown(self, window):
+        """Each place the top-level window took from its last mapping on, first the one it was
+        mapped at; more than one means it appeared elsewhere first."""
+        self.windows_mapped()
+        return list(dict.fromkeys(self.shown_at.get(window.id, [])))

@@ -16,7 +16,7 @@ from pathlib import Path
 
 from layout import INTRO, QUESTIONNAIRE, RESULT
 from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, Role, ScreenReader
-from virtual_desktop import SCREEN, VirtualDesktop
+from virtual_desktop import VirtualDesktop
 
 
 def photograph(desktop, title, path):
@@ -33,15 +33,13 @@ def main():
 
     output = Path(args.output)
     output.mkdir(parents=True, exist_ok=True)
-    environment = {"QT_SCALE_FACTOR": str(args.scale)} if args.scale != 1 else {}
-    screen = (SCREEN[0] * args.scale, SCREEN[1] * args.scale)
-    with tempfile.TemporaryDirectory() as logs, VirtualDesktop(screen=screen) as desktop:
+    with tempfile.TemporaryDirectory() as logs, VirtualDesktop(scale=args.scale) as desktop:
 
         def start(extra):
             return desktop.start([args.program], Path(logs) / "program.log", extra)
 
         with ScreenReader(desktop, start) as reader:
-            reader.start(environment)
+            reader.start()
             intro = reader.window(INTRO)
             photograph(desktop, INTRO, output / "intro.png")
             reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")

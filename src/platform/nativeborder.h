@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <functional>
 
 class QWidget;
 
@@ -11,8 +12,12 @@ namespace platform {
 // exists and before it is first shown.
 void SetSingleBorder(QWidget* window);
 
-// The frame that the window system will put around the window, known before the window is
-// shown; empty where there is none or it cannot be told in advance.
+// The frame that the program must allow for when it centres the window, known before the window
+// is shown; empty where there is none, or where the window system centres the frame itself.
 QMargins FrameMarginsBeforeShowing(QWidget* window);
+
+// Runs `show`, which shows the window, so that a window manager that frames it puts the frame's
+// centre where the centre of the window's requested place is.
+void ShowFrameCentred(QWidget* window, const std::function<void()>& show);
 
 }  // namespace platform

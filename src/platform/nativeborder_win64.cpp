@@ -51,4 +51,9 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
                     qRound(frame.right / ratio), qRound(frame.bottom / ratio));
 }
 
+void ShowFrameCentred(QWidget* /*window*/, const std::function<void()>& show) {
+    // Windows places the frame where the program puts it, margins included.
+    show();
+}
+
 }  // namespace platform

@@ -1,15 +1,20 @@
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
-#include <chrono>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include "nativeborder.h"
 
@@ -32,39 +37,98 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto reply = Take(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// What the program needs to know of the X server and its window manager, asked once.
+struct X11Session {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t motifHints = XCB_ATOM_NONE;
+    xcb_atom_t frameExtents = XCB_ATOM_NONE;
+    xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
+    // Window managers put the frame's centre where the window's is when the window asks for
+    // centre gravity (ICCCM), all but openbox, which moves such a frame down by half its title
+    // bar; it tells the frame's sides before the map when asked (EWMH) and at once.
+    bool askFrameFirst = false;
+    bool centreByGravity = false;
+    // xfwm4 lets no edge of a window without the Motif resize function be dragged and still
+    // maximises it, which it would not for a window of fixed size.
+    bool managerHonoursMotifResize = false;
+};
+
+XReply<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window,
+                                          xcb_atom_t property, xcb_atom_t type,
+                                          std::uint32_t longs) {
+    return Take(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, longs), nullptr));
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+std::optional<std::uint32_t> FirstLong(const XReply<xcb_get_property_reply_t>& reply) {
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+        return std::nullopt;
+    }
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+X11Session Ask(xcb_connection_t* connection) {
+    enum { kMotif, kExtents, kRequest, kSupported, kCheck, kName, kUtf8, kCount };
+    static constexpr std::array<const char*, kCount> kNames = {
+        "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS",       "_NET_REQUEST_FRAME_EXTENTS",
+        "_NET_SUPPORTED",  "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME",
+        "UTF8_STRING"};
+    // All requests first, then the replies: one round trip to the server.
+    std::array<xcb_intern_atom_cookie_t, kCount> cookies{};
+    for (std::size_t k = 0; k < kCount; ++k) {
+        cookies[k] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(kNames[k])), kNames[k]);
+    }
+    std::array<xcb_atom_t, kCount> atoms{};
+    for (std::size_t k = 0; k < kCount; ++k) {
+        const auto reply = Take(xcb_intern_atom_reply(connection, cookies[k], nullptr));
+        atoms[k] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    X11Session session;
+    session.connection = connection;
+    session.motifHints = atoms[kMotif];
+    session.frameExtents = atoms[kExtents];
+    session.requestFrameExtents = atoms[kRequest];
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return session;
+    session.root = screen->root;
+    const auto manager =
+        FirstLong(Property(connection, session.root, atoms[kCheck], XCB_ATOM_WINDOW, 1));
+    if (!manager) return session;
+    QByteArray name;
+    if (const auto named = Property(connection, *manager, atoms[kName], atoms[kUtf8], 64);
+        named && named->format == 8) {
+        name = QByteArray(static_cast<const char*>(xcb_get_property_value(named.get())),
+                          xcb_get_property_value_length(named.get()));
+    }
+    session.managerHonoursMotifResize = name == "Xfwm4";
+    if (name == "Openbox") {
+        const auto supported =
+            Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);
+        if (supported && supported->format == 32) {
+            const auto* begin =
+                static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+            const auto* end = begin + xcb_get_property_value_length(supported.get()) / 4;
+            session.askFrameFirst = std::find(begin, end, atoms[kRequest]) != end;
+        }
+    }
+    session.centreByGravity = !session.askFrameFirst;
+    return session;
+}
+
+const X11Session* Session() {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return nullptr;
+    static std::optional<X11Session> session;
+    if (!session || session->connection != connection) session = Ask(connection);
+    return &*session;
+}
+
+bool ReadFrameExtents(const X11Session& session, xcb_window_t window, qreal ratio,
+                      QMargins& margins) {
     const auto reply =
-        Take(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-// Whether a running window manager says that it supports the hint named `name`.
-bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, const char* name) {
-    const xcb_atom_t wanted = Atom(connection, name);
-    const auto reply = Take(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
-                         4096),
-        nullptr));
-    if (!reply || reply->format != 32 || wanted == XCB_ATOM_NONE) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, wanted) != atoms + count;
-}
-
-bool ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents,
-                      qreal ratio, QMargins& margins) {
-    const auto reply = Take(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
+        Property(session.connection, window, session.frameExtents, XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
         return false;
     }
@@ -75,16 +139,67 @@ bool ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_ato
     return true;
 }
 
+// Ends `loop` when the window's _NET_FRAME_EXTENTS change, as Qt's event reader hands the
+// change to the GUI thread; the events stay Qt's.
+class FrameExtentsChange : public QAbstractNativeEventFilter {
+public:
+    FrameExtentsChange(xcb_window_t window, xcb_atom_t extents, QEventLoop& loop)
+        : window_(window), extents_(extents), loop_(loop) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~FrameExtentsChange() override { qApp->removeNativeEventFilter(this); }
+    FrameExtentsChange(const FrameExtentsChange&) = delete;
+    FrameExtentsChange& operator=(const FrameExtentsChange&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (change->window == window_ && change->atom == extents_) loop_.quit();
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t extents_;
+    QEventLoop& loop_;
+};
+
+// ICCCM's WM_SIZE_HINTS: 18 longs, the flags first and the window gravity last.
+constexpr std::size_t kSizeHintsLongs = 18;
+constexpr std::uint32_t kWindowGravityGiven = 1u << 9;
+constexpr std::uint32_t kCenterGravity = 5;
+
+// A Wayland compositor takes a window's size limits for its whole surface, the toolkit's own
+// title bar and borders included, while Qt 6.4 passes the inside's limits on: a window of fixed
+// size may grow by that frame, which it has only once shown, or the compositor squeezes it.
+void AllowForToolkitFrame(QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (QGuiApplication::platformName() != QLatin1String("wayland") || !handle ||
+        window->minimumSize() != window->maximumSize()) {
+        return;
+    }
+    window->setMaximumSize(window->minimumSize().grownBy(handle->frameMargins()));
+}
+
 }  // namespace
 
 void SetSingleBorder(QWidget* window) {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection) {
+    const X11Session* session = Session();
+    if (!session) {
         // Where the window system has no such border, a window of fixed size comes closest.
         window->setFixedSize(window->size());
         return;
     }
-    window->setMinimumSize(window->size());
+    // Where the manager would let the edges be dragged or another program resize the window,
+    // a fixed size is what it honours.
+    if (session->managerHonoursMotifResize) {
+        window->setMinimumSize(window->size());
+    } else {
+        window->setFixedSize(window->size());
+    }
     // The Motif hints: which functions the window manager offers and which decorations it draws.
     enum : std::uint32_t { kFunctions = 1, kDecorations = 2 };
     // No resize function (2), so the window manager lets no edge be dragged.
@@ -99,46 +214,76 @@ void SetSingleBorder(QWidget* window) {
     const std::uint32_t hints[5] = {kFunctions | kDecorations,
                                     kMove | kMinimise | kMaximise | kClose,
                                     kBorder | kTitle | kMenu | kMinimiseBox | kMaximiseBox, 0, 0};
-    const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), motif, motif, 32, 5, hints);
-    xcb_flush(connection);
+    xcb_change_property(session->connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), session->motifHints,
+                        session->motifHints, 32, 5, hints);
+    xcb_flush(session->connection);
 }
 
 QMargins FrameMarginsBeforeShowing(QWidget* window) {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection) {
+    const X11Session* session = Session();
+    if (!session) {
         const QWindow* handle = window->windowHandle();
         return handle ? handle->frameMargins() : QMargins();
     }
+    // Without a manager there is no frame; most managers centre it themselves (ShowFrameCentred).
+    if (!session->askFrameFirst) return {};
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = RootOf(connection, id);
-    // Without a window manager that answers the request, the window has no frame.
-    if (root == XCB_WINDOW_NONE ||
-        !WindowManagerSupports(connection, root, "_NET_REQUEST_FRAME_EXTENTS")) {
-        return {};
-    }
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     const qreal ratio = window->devicePixelRatioF();
     QMargins margins;
-    if (ReadFrameExtents(connection, id, extents, ratio, margins)) return margins;
+    if (ReadFrameExtents(*session, id, ratio, margins)) return margins;
 
+    QEventLoop loop;
+    const FrameExtentsChange change(id, session->frameExtents, loop);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, root,
+    request.type = session->requestFrameExtents;
+    xcb_send_event(session->connection, 0, session->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
-    // The window manager answers at once; a busy one is not waited for long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ReadFrameExtents(connection, id, extents, ratio, margins)) return margins;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    xcb_flush(session->connection);
+    // The window manager answers at once; a busy one is not waited for long, and nothing the
+    // user does is handled meanwhile.
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return ReadFrameExtents(*session, id, ratio, margins) ? margins : QMargins();
+}
+
+void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
+    const X11Session* session = Session();
+    if (!session) {
+        show();
+        AllowForToolkitFrame(window);
+        return;
     }
-    return {};
+    if (!session->centreByGravity) {
+        show();
+        return;
+    }
+    xcb_connection_t* connection = session->connection;
+    // Centre gravity: the manager puts the frame's centre at the centre of the window's place.
+    // Qt writes WM_NORMAL_HINTS, with a gravity of its own, just before it maps the window; with
+    // the server held, the manager reads them only once the centre gravity is in them.
+    xcb_grab_server(connection);
+    show();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    std::array<std::uint32_t, kSizeHintsLongs> hints{};
+    if (const auto reply = Property(connection, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                    XCB_ATOM_WM_SIZE_HINTS, kSizeHintsLongs);
+        reply && reply->format == 32) {
+        const auto longs = std::min<std::size_t>(
+            kSizeHintsLongs,
+            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4);
+        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), longs * 4);
+    }
+    hints[0] |= kWindowGravityGiven;
+    hints[kSizeHintsLongs - 1] = kCenterGravity;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, kSizeHintsLongs, hints.data());
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
 }
 
 }  // namespace platform

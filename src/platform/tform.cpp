@@ -43,8 +43,10 @@ void TForm::setVisible(bool visible) {
             borderApplied_ = true;
         }
         centreOnDesktop();
+        ShowFrameCentred(this, [this] { QWidget::setVisible(true); });
+    } else {
+        QWidget::setVisible(visible);
     }
-    QWidget::setVisible(visible);
     if (visible) focusFirstControl();
 }
 

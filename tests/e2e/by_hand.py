@@ -21,7 +21,7 @@ from layout import (
     RESULT_BUTTON,
     centre,
 )
-from virtual_desktop import SCREEN, crop, wait_until
+from virtual_desktop import DRAWS_ITS_BUTTONS, crop, wait_until
 
 APPLICATION_CLASS = "project1"
 
@@ -64,13 +64,14 @@ class User:
         window = self.desktop.window_titled(title, WAIT)
         if self.desktop.window_manager:
             self.expect_framed(window, title)
-        size = CLIENT_SIZES[title]
+        size = tuple(side * self.desktop.scale for side in CLIENT_SIZES[title])
 
         def placed():
             left, top, width, height = self.desktop.geometry(window) or (None,) * 4
             expected = self.centred_at(window, size)
+            # Within a pixel, and one more where the frame's sides are halves of the program's.
             return (width, height) == size and all(
-                abs(a - b) <= 1 for a, b in zip((left, top), expected)
+                abs(a - b) <= self.desktop.scale for a, b in zip((left, top), expected)
             )
 
         try:
@@ -85,13 +86,19 @@ class User:
             f"{title!r} to be the program's only visible window",
             DRAW_WITHIN,
         )
+        # mutter and KWin map a frame before they move it to its place: mutter composites and
+        # draws the window only there, KWin moves every frame from the screen's corner.
+        if self.desktop.window_manager not in ("mutter", "kwin"):
+            places = self.desktop.places_since_shown(self.desktop.frame_of(window))
+            assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
         return window
 
     def centred_at(self, window, size):
         """Where the window's inside lies when it is centred on the screen with its frame."""
         left, right, top, bottom = self.desktop.frame_extents(window)
         outer = (size[0] + left + right, size[1] + top + bottom)
-        return ((SCREEN[0] - outer[0]) // 2 + left, (SCREEN[1] - outer[1]) // 2 + top)
+        screen = self.desktop.screen
+        return ((screen[0] - outer[0]) / 2 + left, (screen[1] - outer[1]) / 2 + top)
 
     def expect_framed(self, window, title):
         wm_state = self.desktop.atom("WM_STATE")
@@ -102,8 +109,14 @@ class User:
             f"the window manager to show {title!r}",
             WAIT,
         )
-        left, right, top, bottom = self.desktop.frame_extents(window)
-        assert top > max(left, right, bottom), f"{title!r} has no title bar: {top=}"
+        # the manager may tell the frame's sides a moment after it shows the window
+        wait_until(
+            lambda: (lambda left, right, top, bottom: top > max(left, right, bottom))(
+                *self.desktop.frame_extents(window)
+            ),
+            f"{title!r} to have a title bar",
+            WAIT,
+        )
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
     def painted(self, window):
@@ -122,7 +135,8 @@ class User:
 
     def click(self, window, rectangle, at=None):
         x, y = at if at is not None else centre(rectangle)
-        self.desktop.click("--window", window.id, x, y)
+        scale = self.desktop.scale
+        self.desktop.click("--window", window.id, x * scale, y * scale)
 
     def edit_text(self, window, edit):
         """Reads an edit's text back the way a user can: select all, copy, look at the clipboard."""
@@ -213,12 +227,42 @@ class User:
 
     def close_by_its_box(self, window):
         """Closes the window by its close box, and expects that to end the program."""
-        if self.desktop.window_manager:
+        if self.desktop.window_manager in DRAWS_ITS_BUTTONS:
+            x, y = self.desktop.close_box(window)
+            # A hand presses once it sees the box light up under the pointer, and mutter takes
+            # a press for its box's only from then on.
+            corner = self.desktop.screen
+            self.desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
+            frame = self.desktop.frame_of(window)
+            left, top = self.desktop.geometry(frame)[:2]
+            half = self.desktop.frame_extents(window)[2] // 4
+            box = (x - left - half, y - top - half, x - left + half, y - top + half)
+
+            def the_box():
+                image = self.desktop.capture(frame)
+                return image.crop(box).tobytes() if image else None
+
+            before = self.desktop.painted(frame, DRAW_WITHIN).crop(box).tobytes()
+
+            def lit():
+                # mutter misses a pointer that comes to rest on a window it has just shown, so
+                # the hand moves on the box until the box lights up
+                self.desktop.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y))
+                return the_box() not in (None, before) and the_box()
+
+            lit = wait_until(lit, "the close box to light up under the pointer", DRAW_WITHIN)
+            # and lets go once it looks pressed, so the manager has taken the press first
+            self.desktop.xdotool("mousedown", "1")
+            wait_until(
+                lambda: the_box() not in (None, lit), "the close box to look pressed", DRAW_WITHIN
+            )
+            self.desktop.xdotool("mouseup", "1")
+        elif self.desktop.window_manager:
             self.desktop.click(*self.desktop.close_box(window))
         else:
             self.desktop.request_close(window)
         self.expect_exit(0)
 
     def windows_shown(self):
-        """Every top-level window (frame, under a window manager) mapped since the start."""
+        """Every window the program has shown since its start."""
         return self.desktop.windows_mapped()

@@ -13,9 +13,16 @@ from layout import (
 )
 from virtual_desktop import differing_rows, ink_columns
 
-# Each of these also runs under openbox, a window manager that frames and closes the windows.
+# Each of these also runs under openbox, a window manager that frames and closes the windows;
+# the ways to close a window, under each window manager.
 WITH_AND_WITHOUT_A_WINDOW_MANAGER = pytest.mark.parametrize(
     "desktop", [None, "openbox"], ids=["bare", "openbox"], indirect=True
+)
+UNDER_EACH_WINDOW_MANAGER = pytest.mark.parametrize(
+    "desktop",
+    [None, "openbox", "xfwm4", "mutter", "kwin"],
+    ids=["bare", "openbox", "xfwm4", "mutter", "kwin"],
+    indirect=True,
 )
 
 
@@ -75,29 +82,26 @@ def test_same_total_shows_the_same_result_and_another_total_another(user):
     ), f"totals 1190 and 1189 differ outside the sentence, in rows {rows}"
 
 
-@WITH_AND_WITHOUT_A_WINDOW_MANAGER
+@UNDER_EACH_WINDOW_MANAGER
 def test_closing_the_intro_ends_the_program_without_another_window(user, desktop):
     intro = user.open_intro()
-    shown = desktop.frame_of(intro)
     user.close_by_its_box(intro)
-    assert user.windows_shown() == {
-        shown
-    }, "closing the intro showed another window before the end"
+    assert user.windows_shown() == {intro}, "closing the intro showed another window before the end"
 
 
-@WITH_AND_WITHOUT_A_WINDOW_MANAGER
+@UNDER_EACH_WINDOW_MANAGER
 def test_closing_the_questionnaire_ends_the_program(user, desktop):
-    # a window manager takes a hidden window's frame away, so each is noted while it shows
     intro = user.open_intro()
-    shown = {desktop.frame_of(intro)}
     user.click(intro, INTRO_BUTTON)
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
-    shown.add(desktop.frame_of(questionnaire))
     user.close_by_its_box(questionnaire)
-    assert user.windows_shown() == shown, "closing the questionnaire showed another window"
+    assert user.windows_shown() == {
+        intro,
+        questionnaire,
+    }, "closing the questionnaire showed another window"
 
 
-@WITH_AND_WITHOUT_A_WINDOW_MANAGER
+@UNDER_EACH_WINDOW_MANAGER
 def test_closing_the_result_ends_the_program(user, desktop):
     result = user.answer("", "", [])
     user.painted(result)

@@ -3,15 +3,28 @@ must not obey: the intro's fixed border, which still maximises, and the toolkit'
 
 import pytest
 from by_hand import WAIT
-from layout import CLIENT_SIZES, EDIT1, EDIT2, INTRO, INTRO_BUTTON, QUESTIONNAIRE
-from virtual_desktop import SCREEN, crop, wait_until
+from layout import (
+    CLIENT_SIZES,
+    DONE_BUTTON,
+    EDIT1,
+    EDIT2,
+    INTRO,
+    INTRO_BUTTON,
+    QUESTIONNAIRE,
+    RESULT,
+)
+from virtual_desktop import crop, wait_until
 from Xlib import X, Xatom, protocol
 
-# Openbox lets no window be maximised that may not be resized; xfwm4 does.
-MAXIMISES_A_FIXED_BORDER = "xfwm4"
+# The window managers of the desktops most users have: openbox (LXDE, LXQt), xfwm4 (Xfce),
+# mutter (GNOME) and KWin (KDE Plasma), each on X11.
+WINDOW_MANAGERS = ["openbox", "xfwm4", "mutter", "kwin"]
 REAL_WINDOW_MANAGERS = pytest.mark.parametrize(
-    "desktop", ["openbox", "xfwm4"], ids=["openbox", "xfwm4"], indirect=True
+    "desktop", WINDOW_MANAGERS, ids=WINDOW_MANAGERS, indirect=True
 )
+# xfwm4 maximises a window whose edges do not drag; openbox maximises no window that it may not
+# resize, and mutter and KWin none of fixed size, which is what keeps their edges still.
+MAXIMISES_A_FIXED_BORDER = "xfwm4"
 
 
 def allowed_actions(desktop, window):
@@ -22,38 +35,78 @@ def allowed_actions(desktop, window):
 
 
 def outer_corner(desktop, window):
-    """The screen point just inside the bottom right corner of the window's frame."""
+    """The screen point where a hand takes the window's frame by its bottom right corner: just
+    inside a frame with edges, just outside one without (mutter's and KWin's edges for resizing
+    lie outside what they draw)."""
     left, top, width, height = desktop.geometry(window)
     _, right, _, bottom = desktop.frame_extents(window)
-    return left + width + right - 2, top + height + bottom - 2
+    step = -2 if right and bottom else 3
+    return left + width + right + step, top + height + bottom + step
 
 
-def drag(desktop, start, by):
+def resize_by_another_program(desktop, window, size):
+    """Asks the window manager to resize the window the ways a pager or a tiling tool does,
+    and waits until the manager has handled both requests."""
+    width, height = size
+    gravity_and_size = 0xC << 8 | 2 << 12
+    request = protocol.event.ClientMessage(
+        window=window,
+        client_type=desktop.atom("_NET_MOVERESIZE_WINDOW"),
+        data=(32, [gravity_and_size, 0, 0, width, height]),
+    )
+    desktop.root.send_event(
+        request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
+    )
+    window.configure(width=width, height=height)
+    # The manager handles requests in order: once it has kept the window above the others,
+    # it has answered the two before.
+    set_state(desktop, window, "_NET_WM_STATE_ABOVE")
+    state = desktop.atom("_NET_WM_STATE")
+    wait_until(
+        lambda: desktop.atom("_NET_WM_STATE_ABOVE")
+        in getattr(window.get_full_property(state, Xatom.ATOM), "value", []),
+        "the window manager to keep the window above",
+        WAIT,
+    )
+
+
+def cursor(desktop):
+    desktop.x.xfixes_query_version()
+    return desktop.x.xfixes_get_cursor_image(desktop.root).cursor_serial
+
+
+def drag(desktop, start, by, resizable):
     x, y = start
-    desktop.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+    corner = desktop.screen
+    desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
+    shown = cursor(desktop)
+    desktop.xdotool("mousemove", str(x), str(y))
+
+    def arrows():
+        # mutter misses a pointer that comes to rest on a window it has just shown, so the hand
+        # moves on the corner until the pointer shows the arrows
+        desktop.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+        return cursor(desktop) != shown
+
+    # Where the edges drag, a hand presses once the pointer shows the arrows for resizing, and
+    # mutter takes the press for a resize only from then on.
+    if resizable:
+        wait_until(arrows, "the pointer to show the arrows", WAIT)
+    desktop.xdotool("mousedown", "1")
     # In steps, as a hand moves, so that the window manager sees a drag and not a jump.
     for step in (1, 2, 3, 4):
         desktop.xdotool("mousemove", str(x + by * step // 4), str(y + by * step // 4))
     desktop.xdotool("mouseup", "1")
 
 
-def maximise(desktop, window):
-    """Asks the window manager to maximise the window, as its maximise button does."""
-    state = desktop.atom("_NET_WM_STATE")
+def set_state(desktop, window, *states):
+    """Asks the window manager to add states to the window's _NET_WM_STATE."""
     add = 1
+    atoms = [desktop.atom(name) for name in states] + [0]
     request = protocol.event.ClientMessage(
         window=window,
-        client_type=state,
-        data=(
-            32,
-            [
-                add,
-                desktop.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                desktop.atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-                1,
-                0,
-            ],
-        ),
+        client_type=desktop.atom("_NET_WM_STATE"),
+        data=(32, [add, atoms[0], atoms[1], 1, 0]),
     )
     desktop.root.send_event(
         request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
@@ -61,28 +114,43 @@ def maximise(desktop, window):
     desktop.x.sync()
 
 
+def maximise(desktop, window):
+    """Asks the window manager to maximise the window, as its maximise button does."""
+    set_state(desktop, window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+
+
 @REAL_WINDOW_MANAGERS
 def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, desktop):
-    def dragged_by_its_corner(window, by):
-        drag(desktop, outer_corner(desktop, window), by)
+    def dragged_by_its_corner(window, by, resizable=False):
+        # a hand takes the frame once it sees the window
+        user.painted(window)
+        drag(desktop, outer_corner(desktop, window), by, resizable)
         # A click on the window reaches it only once the window manager has let the drag go.
         desktop.click("--window", window.id, 2, 2)
         return desktop.geometry(window)[2:]
 
     intro = user.open_intro()
-    assert "RESIZE" not in allowed_actions(desktop, intro)
+    offered = allowed_actions(desktop, intro)
+    assert "RESIZE" not in offered
+    maximises = desktop.window_manager == MAXIMISES_A_FIXED_BORDER
+    assert ("MAXIMIZE_HORZ" in offered) == maximises, f"the intro is offered {sorted(offered)}"
     assert dragged_by_its_corner(intro, 60) == CLIENT_SIZES[INTRO]
+    # xfwm4 grants other programs any size within the size hints, and a fixed size would take
+    # its maximise away.
+    if not maximises:
+        resize_by_another_program(desktop, intro, (800, 500))
+        assert desktop.geometry(intro)[2:] == CLIENT_SIZES[INTRO], "another program resized it"
     user.click(intro, INTRO_BUTTON)
     # The same drag on a window with an ordinary border does resize it.
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
     assert "RESIZE" in allowed_actions(desktop, questionnaire)
-    assert dragged_by_its_corner(questionnaire, -60) != CLIENT_SIZES[QUESTIONNAIRE]
+    assert dragged_by_its_corner(questionnaire, -60, True) != CLIENT_SIZES[QUESTIONNAIRE]
 
 
 @pytest.mark.parametrize(
     "desktop, title",
-    [(MAXIMISES_A_FIXED_BORDER, INTRO), ("openbox", QUESTIONNAIRE)],
-    ids=["intro-xfwm4", "questionnaire-openbox"],
+    [(MAXIMISES_A_FIXED_BORDER, INTRO)] + [(name, QUESTIONNAIRE) for name in WINDOW_MANAGERS],
+    ids=["intro-xfwm4"] + [f"questionnaire-{name}" for name in WINDOW_MANAGERS],
     indirect=["desktop"],
 )
 def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
@@ -94,7 +162,7 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
         user.tick(window, 1)
     assert "MAXIMIZE_HORZ" in allowed_actions(desktop, window)
     # The pointer rests where neither picture has a control under it.
-    desktop.xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
+    desktop.xdotool("mousemove", str(desktop.screen[0] - 1), str(desktop.screen[1] - 1))
     designed = user.painted(window)
     maximise(desktop, window)
     wait_until(
@@ -110,19 +178,32 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
     ), f"the controls of {title!r} moved when it was maximised"
 
 
-@pytest.mark.window_manager(MAXIMISES_A_FIXED_BORDER)
-def test_under_xfwm4_the_walk_ends_by_the_results_close(user, desktop):
-    # The windows are framed and centred with their frames (wait_for_window checks both).
+@REAL_WINDOW_MANAGERS
+def test_under_each_window_manager_the_walk_ends_by_the_results_close_box(user, desktop):
+    # The windows are framed, centred with their frames and shown where they stay
+    # (wait_for_window checks all three).
+    name = desktop.window_manager
     result = user.answer(
-        "Xfwm",
+        name.capitalize(),
         "2500",
         [1],
-        intro_png="intro-xfwm4.png",
-        questionnaire_png="questionnaire-xfwm4.png",
+        intro_png=f"intro-{name}.png",
+        questionnaire_png=f"questionnaire-{name}.png",
     )
-    user.screenshot(result, "result-xfwm4.png")
-    desktop.request_close(result)
-    user.expect_exit(0)
+    user.screenshot(result, f"result-{name}.png")
+    user.close_by_its_box(result)
+
+
+@REAL_WINDOW_MANAGERS
+@pytest.mark.scale(2)
+def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, desktop):
+    # Half a pixel of the program's is the finest step there: a frame's side of odd width is
+    # centred within a screen pixel and a half.
+    _, questionnaire = user.open_questionnaire(intro_png=f"intro-{desktop.window_manager}-2x.png")
+    user.click(questionnaire, DONE_BUTTON)
+    result = user.wait_for_window(RESULT)
+    user.screenshot(result, f"result-{desktop.window_manager}-2x.png")
+    user.close_by_its_box(result)
 
 
 def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, program_path, logs):

@@ -1,0 +1,83 @@
+"""The program as a native Wayland client on weston, with Qt's own title bar and borders, read
+and driven over AT-SPI as on X11; the compositor, not the program, places the windows there."""
+
+import re
+from pathlib import Path
+
+import pytest
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT
+from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
+from virtual_desktop import wait_until
+
+pytestmark = [pytest.mark.forked, pytest.mark.compositor("weston")]
+
+# The Wayland requests the program makes, written to its log by libwayland.
+SHOWS_ITS_REQUESTS = {"WAYLAND_DEBUG": "1"}
+LEAKS_NOT_OURS = Path(__file__).with_name("wayland-leaks.supp")
+
+
+def photograph(desktop, file_name):
+    """Saves weston's whole output, where the compositor put the window, once it holds still."""
+    previous = [None]
+
+    def steady():
+        output = desktop.photograph_output()
+        same = previous[0] is not None and output.tobytes() == previous[0].tobytes()
+        previous[0] = output
+        return output if same else None
+
+    wait_until(steady, "weston's output to hold still", 30, interval=0.2).save(file_name)
+
+
+def intro_surface(log):
+    """The intro's size limits and window geometry as the program last asked for them: the
+    intro is the first toplevel it makes."""
+    toplevel = re.search(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", log)
+    assert toplevel, "the program made no toplevel window"
+    surface, top = toplevel.groups()
+
+    def last(request, owner):
+        found = re.findall(rf"{owner}\.{request}\(([-\d, ]+)\)", log)
+        assert found, f"the intro never sent {request}"
+        return tuple(int(n) for n in found[-1].split(","))
+
+    geometry = last("set_window_geometry", f"xdg_surface@{surface}")
+    return (
+        last("set_min_size", f"xdg_toplevel@{top}"),
+        last("set_max_size", f"xdg_toplevel@{top}"),
+        geometry[2:],
+    )
+
+
+def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, desktop, screenshots):
+    # under LeakSanitizer, what libwayland keeps to the end is not the program's
+    sanitizer = desktop.environment.get("LSAN_OPTIONS", "")
+    suppressed = f"{sanitizer}:suppressions={LEAKS_NOT_OURS}".lstrip(":")
+    running = reader.start(dict(SHOWS_ITS_REQUESTS, LSAN_OPTIONS=suppressed))
+    intro = reader.window(INTRO)
+    photograph(desktop, screenshots / "intro-weston.png")
+    reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
+
+    questionnaire = reader.window(QUESTIONNAIRE)
+    # as on X11: Elo 1500 and boxes 1, 19 and 20 give 1630 and the caption "Whoohoo!"
+    reader.set_text(reader.find(questionnaire, "text", NAME_EDIT), "Deep Lousy 1.0")
+    reader.set_text(reader.find(questionnaire, "text", ELO_EDIT), "1500")
+    for number in (1, 19, 20):
+        reader.tick(questionnaire, number)
+    photograph(desktop, screenshots / "questionnaire-weston.png")
+    reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
+
+    result = reader.window(RESULT)
+    photograph(desktop, screenshots / "result-weston.png")
+    reader.act(reader.find(result, "push button", "Whoohoo!"), "Press")
+    reader.expect_exit(0)
+
+    # The compositor counts Qt's title bar and borders in the size limits: the intro's real
+    # surface lies within them, so none squeezes it, and it may grow by no more than that frame
+    # (Qt 6.4 gives the inside's limits, later Qt adds the frame itself).
+    least, most, surface = intro_surface(running.log())
+    frame = [side - designed for side, designed in zip(surface, CLIENT_SIZES[INTRO])]
+    assert all(a <= b for a, b in zip(least, surface)), f"{surface} is below the least {least}"
+    assert all(
+        b <= a <= b + f for a, b, f in zip(most, surface, frame)
+    ), f"the intro may be {most} at most, with a surface of {surface}"
