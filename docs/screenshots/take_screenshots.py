@@ -46,7 +46,7 @@ def main():
 
             questionnaire = reader.window(QUESTIONNAIRE)
             for edit_name, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
-                reader.set_text(reader.find(questionnaire, "text", edit_name), text)
+                reader.set_text(reader.find(questionnaire, Role.TEXT, edit_name), text)
             for number in (1, 19, 20):
                 reader.tick(questionnaire, number)
             photograph(desktop, QUESTIONNAIRE, output / "questionnaire.png")

@@ -5,7 +5,7 @@ import re
 from pathlib import Path
 
 import pytest
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role
 from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
 from virtual_desktop import wait_until
 
@@ -56,20 +56,20 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, deskto
     running = reader.start(dict(SHOWS_ITS_REQUESTS, LSAN_OPTIONS=suppressed))
     intro = reader.window(INTRO)
     photograph(desktop, screenshots / "intro-weston.png")
-    reader.act(reader.find(intro, "push button", INTRO_BUTTON), "Press")
+    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
 
     questionnaire = reader.window(QUESTIONNAIRE)
     # as on X11: Elo 1500 and boxes 1, 19 and 20 give 1630 and the caption "Whoohoo!"
-    reader.set_text(reader.find(questionnaire, "text", NAME_EDIT), "Deep Lousy 1.0")
-    reader.set_text(reader.find(questionnaire, "text", ELO_EDIT), "1500")
+    reader.set_text(reader.find(questionnaire, Role.TEXT, NAME_EDIT), "Deep Lousy 1.0")
+    reader.set_text(reader.find(questionnaire, Role.TEXT, ELO_EDIT), "1500")
     for number in (1, 19, 20):
         reader.tick(questionnaire, number)
     photograph(desktop, screenshots / "questionnaire-weston.png")
-    reader.act(reader.find(questionnaire, "push button", DONE_BUTTON), "Press")
+    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
 
     result = reader.window(RESULT)
     photograph(desktop, screenshots / "result-weston.png")
-    reader.act(reader.find(result, "push button", "Whoohoo!"), "Press")
+    reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
     reader.expect_exit(0)
 
     # The compositor counts Qt's title bar and borders in the size limits: the intro's real
