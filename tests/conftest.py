@@ -17,7 +17,7 @@ def pytest_addoption(parser):
     parser.addoption("--program-version", help="the version the program was built as")
 
 
-@pytest.fixture
+@pytest.fixture(scope="session")
 def program_path(request):
     path = request.config.getoption("--program")
     if not path:
