@@ -88,17 +88,8 @@ def walk_to_the_questionnaire(desktop):
     return questionnaire
 
 
-def shows_a_caret(desktop, window, edit):
-    """Whether the empty edit shows its caret: a dark line inside its white field."""
-    left, top, width, height = edit
-    field = photograph(desktop, window, (left + 3, top + 3, width - 6, height - 6)).convert("L")
-    return field.getextrema()[0] < 128
-
-
 def fill_in(desktop, questionnaire, sheet):
     # the name's edit has the focus once the window is shown and active
-    wait_until(lambda: shows_a_caret(desktop, questionnaire, NAME_EDIT),
-               "the caret in the name's edit", timeout=30)
     type_into(desktop, questionnaire, NAME_EDIT, sheet.engine_name)
     if sheet.elo:
         hold_click(desktop, questionnaire, centre(ELO_EDIT), ELO_EDIT)

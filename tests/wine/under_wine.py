@@ -106,25 +106,51 @@ def park_pointer(desktop):
     desktop.x.sync()
 
 
-def type_into(desktop, window, edit, text):
+def caret_column(desktop, window, edit, take=photograph):
+    """Where the caret of the edit, a rectangle of the window, stands: the right end of the dark
+    ink inside its white field, which is the caret's, after the text (it does not blink in the
+    prefix); None while the edit shows no caret, or no white field yet."""
+    left, top, width, height = edit
+    field = take(desktop, window, (left + 3, top + 3, width - 6, height - 6)).convert("L")
+    ink = field.point(lambda value: 255 if value < 128 else 0)
+    box = ink.getbbox()
+    if box is None or ink.histogram()[255] > field.width * field.height // 2:
+        return None
+    return box[2]
+
+
+def press_key(desktop, keycode, shifted):
+    if shifted:
+        xtest.fake_input(desktop.x, X.KeyPress, desktop.x.keysym_to_keycode(SHIFT))
+    xtest.fake_input(desktop.x, X.KeyPress, keycode)
+    xtest.fake_input(desktop.x, X.KeyRelease, keycode)
+    if shifted:
+        xtest.fake_input(desktop.x, X.KeyRelease, desktop.x.keysym_to_keycode(SHIFT))
+    desktop.x.sync()
+
+
+def type_into(desktop, window, edit, text, tries=3):
     """Types text into the focused edit, a rectangle of the window, a character at a time, each
-    once the edit shows the one before (the caret does not blink in the prefix)."""
-    shift = desktop.x.keysym_to_keycode(SHIFT)
+    once the caret has moved past the one before. Wine may drop a key that comes while it is
+    still making the window ready, so a key that moved no caret is pressed again."""
     for character in text:
         # Latin-1 characters have their own code point as keysym
         keysym = ord(character)
         keycode = desktop.x.keysym_to_keycode(keysym)
         assert keycode, f"no key types {character!r}"
         shifted = desktop.x.keycode_to_keysym(keycode, 0) != keysym
-        before = photograph(desktop, window, edit)
-        if shifted:
-            xtest.fake_input(desktop.x, X.KeyPress, shift)
-        xtest.fake_input(desktop.x, X.KeyPress, keycode)
-        xtest.fake_input(desktop.x, X.KeyRelease, keycode)
-        if shifted:
-            xtest.fake_input(desktop.x, X.KeyRelease, shift)
-        desktop.x.sync()
-        wait_for_change(desktop, window, edit, before)
+        # read from the painted edit: a window that Wine has only begun to draw is dark all over
+        before = wait_until(lambda: caret_column(desktop, window, edit, steady_photograph),
+                            f"the caret in {edit}", timeout=30)
+        for attempt in range(1, tries + 1):
+            press_key(desktop, keycode, shifted)
+            try:
+                wait_until(lambda: (caret_column(desktop, window, edit) or 0) > before,
+                           f"{character!r} to move the caret", timeout=10)
+                break
+            except AssertionError:
+                if attempt == tries:
+                    raise
 
 
 def window_functions(desktop, window):
