@@ -29,22 +29,31 @@ def photograph(desktop, file_name):
     wait_until(steady, "weston's output to hold still", 30, interval=0.2).save(file_name)
 
 
+def proxy(interface, number=r"(\d+)"):
+    """How libwayland's log names an object: interface@id up to 1.22, interface#id from 1.23 on
+    (which also names the event queue before it)."""
+    return rf"\b{interface}[@#]{number}"
+
+
 def intro_surface(log):
     """The intro's size limits and window geometry as the program last asked for them: the
-    intro is the first toplevel it makes."""
-    toplevel = re.search(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", log)
+    intro is the first toplevel it makes, and its ids are another's once it is destroyed."""
+    made = rf"{proxy('xdg_surface')}\.get_toplevel\(new id {proxy('xdg_toplevel')}\)"
+    toplevel = re.search(made, log)
     assert toplevel, "the program made no toplevel window"
     surface, top = toplevel.groups()
+    ended = re.search(rf"{proxy('xdg_toplevel', top)}\.destroy\(\)", log[toplevel.end() :])
+    log = log[: toplevel.end() + ended.start()] if ended else log
 
     def last(request, owner):
         found = re.findall(rf"{owner}\.{request}\(([-\d, ]+)\)", log)
         assert found, f"the intro never sent {request}"
         return tuple(int(n) for n in found[-1].split(","))
 
-    geometry = last("set_window_geometry", f"xdg_surface@{surface}")
+    geometry = last("set_window_geometry", proxy("xdg_surface", surface))
     return (
-        last("set_min_size", f"xdg_toplevel@{top}"),
-        last("set_max_size", f"xdg_toplevel@{top}"),
+        last("set_min_size", proxy("xdg_toplevel", top)),
+        last("set_max_size", proxy("xdg_toplevel", top)),
         geometry[2:],
     )
 
@@ -73,11 +82,10 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, deskto
     reader.expect_exit(0)
 
     # The compositor counts Qt's title bar and borders in the size limits: the intro's real
-    # surface lies within them, so none squeezes it, and it may grow by no more than that frame
-    # (Qt 6.4 gives the inside's limits, later Qt adds the frame itself).
+    # surface lies within them, so none squeezes it, and it may grow by nothing (Qt 6.4 passes
+    # the inside's least size on, which the surface, with the frame, is above).
     least, most, surface = intro_surface(running.log())
-    frame = [side - designed for side, designed in zip(surface, CLIENT_SIZES[INTRO])]
     assert all(a <= b for a, b in zip(least, surface)), f"{surface} is below the least {least}"
-    assert all(
-        b <= a <= b + f for a, b, f in zip(most, surface, frame)
-    ), f"the intro may be {most} at most, with a surface of {surface}"
+    assert most == surface, f"the intro may be {most} at most, with a surface of {surface}"
+    inside = CLIENT_SIZES[INTRO]
+    assert all(a >= b for a, b in zip(surface, inside)), f"{surface} clips the inside {inside}"
