@@ -3,10 +3,13 @@ the whole run (a prefix takes some seconds to make), and the program started afr
 test. --program, --program-version and --output are those of tests/conftest.py."""
 
 import re
+from pathlib import Path
 
 import pytest
 from under_wine import make_wine_prefix, remove_wine_prefix
 from virtual_desktop import VirtualDesktop
+
+REFERENCES = Path(__file__).resolve().parent / "references"
 
 
 def pytest_addoption(parser):
@@ -15,6 +18,7 @@ def pytest_addoption(parser):
         action="store_true",
         help="store what the result window shows as the new reference images, to be looked at",
     )
+    parser.addoption("--qt-version", help="the Qt (major.minor) that the program was built with")
 
 
 @pytest.fixture(scope="session")
@@ -38,3 +42,16 @@ def program(request, desktop, program_path, logs):
 @pytest.fixture
 def update_references(request):
     return request.config.getoption("--update-references")
+
+
+@pytest.fixture(scope="session")
+def references(request):
+    """The folder of reference images for the program's Qt: each Qt release draws text a little
+    differently, and the references are compared pixel for pixel."""
+    version = request.config.getoption("--qt-version")
+    if not version:
+        pytest.fail("give the Qt that the program was built with as --qt-version major.minor")
+    folder = REFERENCES / f"qt-{version}"
+    if not request.config.getoption("--update-references"):
+        assert folder.is_dir(), f"no references for Qt {version}: make them with --update-references"
+    return folder

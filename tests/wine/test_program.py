@@ -3,7 +3,6 @@ questionnaire filled in with the mouse and keyboard, the result read back agains
 image, and every way of closing the program."""
 
 from dataclasses import dataclass, field
-from pathlib import Path
 
 import pytest
 from PIL import Image
@@ -17,7 +16,6 @@ from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON,
 from layout import EDIT1 as NAME_EDIT
 from layout import EDIT2 as ELO_EDIT
 
-REFERENCES = Path(__file__).resolve().parent / "references"
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
 # The middle of a check box's tick box, from the left of its row.
@@ -108,11 +106,12 @@ def show_the_result(desktop, questionnaire):
     return result
 
 
-def check_result_reads(desktop, result, sheet, screenshots, update_references):
+def check_result_reads(desktop, result, sheet, screenshots, references, update_references):
     """The result window shows what its reference image shows: a person looked at each reference
     when it was made (--update-references) and saw the sheet's sentence, verdict and button."""
-    reference_path = REFERENCES / f"result-{sheet.name}.png"
+    reference_path = references / f"result-{sheet.name}.png"
     if update_references:
+        references.mkdir(exist_ok=True)
         steady_photograph(desktop, result).save(reference_path)
         print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
               f"{sheet.verdict!r} and {sheet.button!r}")
@@ -137,7 +136,7 @@ def check_result_reads(desktop, result, sheet, screenshots, update_references):
 
 @pytest.mark.parametrize("sheet", SHEETS, ids=[sheet.name for sheet in SHEETS])
 def test_the_result_shows_the_score_and_its_button_ends_the_program(
-    desktop, program, sheet, screenshots, update_references
+    desktop, program, sheet, screenshots, references, update_references
 ):
     questionnaire = walk_to_the_questionnaire(desktop)
     fill_in(desktop, questionnaire, sheet)
@@ -145,7 +144,7 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
         park_pointer(desktop)
         steady_photograph(desktop, questionnaire).save(screenshots / "questionnaire.png")
     result = show_the_result(desktop, questionnaire)
-    check_result_reads(desktop, result, sheet, screenshots, update_references)
+    check_result_reads(desktop, result, sheet, screenshots, references, update_references)
 
     hold_click(desktop, result, centre(RESULT_BUTTON), RESULT_BUTTON)
     assert program.exit_code(within=30) == 0
