@@ -36,11 +36,11 @@ def allowed_actions(desktop, window):
 
 def outer_corner(desktop, window):
     """The screen point where a hand takes the window's frame by its bottom right corner: just
-    inside a frame with edges, just outside one without (mutter's and KWin's edges for resizing
-    lie outside what they draw)."""
+    inside a frame with edges to take (openbox, xfwm4), just outside one with none or with a
+    line of a pixel (mutter's and KWin's edges for resizing lie outside what they draw)."""
     left, top, width, height = desktop.geometry(window)
     _, right, _, bottom = desktop.frame_extents(window)
-    step = -2 if right and bottom else 3
+    step = -2 if max(right, bottom) > 2 else 3
     return left + width + right + step, top + height + bottom + step
 
 
