@@ -399,12 +399,14 @@ class VirtualDesktop:
         """Viewable windows of applications: under a window manager those it manages, which it
         marks with WM_STATE (ICCCM), beneath its frames; without one, those with a class."""
         wm_state = self.atom("WM_STATE")
-        found = []
+        found, seen = [], set()
         pending = list(self._children(self.root))
         while pending:
             window = pending.pop(0)
-            if not self.is_viewable(window):
+            # a window the manager takes into its frame meanwhile is met twice
+            if window.id in seen or not self.is_viewable(window):
                 continue
+            seen.add(window.id)
             try:
                 hint = window.get_wm_class()
                 managed = window.get_full_property(wm_state, wm_state) is not None
