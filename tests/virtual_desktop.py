@@ -396,19 +396,27 @@ class VirtualDesktop:
             return []
 
     def client_windows(self, window_class=None):
-        """Viewable windows of applications, beneath a window manager's frames or without one."""
-        found = []
+        """Viewable windows of applications: under a window manager those it manages, which it
+        marks with WM_STATE (ICCCM), beneath its frames; without one, those with a class."""
+        wm_state = self.atom("WM_STATE")
+        found, seen = [], set()
         pending = list(self._children(self.root))
         while pending:
             window = pending.pop(0)
-            if not self.is_viewable(window):
+            # a window the manager takes into its frame meanwhile is met twice
+            if window.id in seen or not self.is_viewable(window):
                 continue
+            seen.add(window.id)
             try:
                 hint = window.get_wm_class()
+                managed = window.get_full_property(wm_state, wm_state) is not None
             except error.XError:
                 continue
-            if hint is not None:
-                if window_class is None or hint[1] == window_class:
+            # mutter's frames are windows of its helper program, with a class and the title of
+            # the window they hold
+            application = managed if self.window_manager else hint is not None
+            if application:
+                if window_class is None or (hint is not None and hint[1] == window_class):
                     found.append(window)
             else:
                 pending.extend(self._children(window))
@@ -490,6 +498,31 @@ class VirtualDesktop:
             return None
         image = Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
         return crop(image, rectangle) if rectangle else image
+
+    def shows(self, window, image):
+        """Whether the screen shows the window's inside as the picture of it: a compositing
+        manager (mutter) shows a window some time after the window has drawn itself."""
+        place = self.geometry(window)
+        if place is None:
+            return False
+        left, top, width, height = place
+        # only the part of the window that lies on the screen
+        right, bottom = min(left + width, self.screen[0]), min(top + height, self.screen[1])
+        shown_left, shown_top = max(left, 0), max(top, 0)
+        if right <= shown_left or bottom <= shown_top:
+            return False
+        try:
+            pixels = self.root.get_image(
+                shown_left, shown_top, right - shown_left, bottom - shown_top, X.ZPixmap,
+                0xFFFFFFFF,
+            )
+        except error.XError:
+            return False
+        screen = Image.frombytes(
+            "RGB", (right - shown_left, bottom - shown_top), pixels.data, "raw", "BGRX"
+        )
+        inside = crop(image, (shown_left - left, shown_top - top, *screen.size))
+        return inside.tobytes() == screen.tobytes()
 
     def painted(self, window, timeout, rectangle=None, agreeing=1):
         """The window's pixels, or a rectangle of them, once it has drawn itself and holds still:

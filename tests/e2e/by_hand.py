@@ -120,9 +120,17 @@ class User:
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
     def painted(self, window):
+        """The window's pixels once it has drawn itself and the screen shows it so: a hand takes
+        a window it sees, and mutter drops a click on a window it has yet to composite."""
         # Reading back a maximised window's pixels takes over a second on a busy machine, and it
         # counts as painted only when two readings agree.
-        return self.desktop.painted(window, WAIT)
+        return wait_until(
+            lambda: (lambda image: self.desktop.shows(window, image) and image)(
+                self.desktop.painted(window, WAIT)
+            ),
+            "the screen to show the window as it has drawn itself",
+            WAIT,
+        )
 
     def screenshot(self, window, file_name):
         """Saves what a person sees of the window (its frame too, under a window manager) and

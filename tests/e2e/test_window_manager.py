@@ -36,11 +36,11 @@ def allowed_actions(desktop, window):
 
 def outer_corner(desktop, window):
     """The screen point where a hand takes the window's frame by its bottom right corner: just
-    inside a frame with edges, just outside one without (mutter's and KWin's edges for resizing
-    lie outside what they draw)."""
+    inside a frame with edges to take (openbox, xfwm4), just outside one with none or with a
+    line of a pixel (mutter's and KWin's edges for resizing lie outside what they draw)."""
     left, top, width, height = desktop.geometry(window)
     _, right, _, bottom = desktop.frame_extents(window)
-    step = -2 if right and bottom else 3
+    step = -2 if max(right, bottom) > 2 else 3
     return left + width + right + step, top + height + bottom + step
 
 
@@ -75,8 +75,9 @@ def cursor(desktop):
     return desktop.x.xfixes_get_cursor_image(desktop.root).cursor_serial
 
 
-def drag(desktop, start, by, resizable):
+def drag(desktop, window, start, by, resizable):
     x, y = start
+    size = desktop.geometry(window)[2:]
     corner = desktop.screen
     desktop.xdotool("mousemove", str(corner[0] - 1), str(corner[1] - 1))
     shown = cursor(desktop)
@@ -96,6 +97,16 @@ def drag(desktop, start, by, resizable):
     # In steps, as a hand moves, so that the window manager sees a drag and not a jump.
     for step in (1, 2, 3, 4):
         desktop.xdotool("mousemove", str(x + by * step // 4), str(y + by * step // 4))
+
+    def followed():
+        # mutter 48 starts the resize only once its frames' program has asked it to, so the hand
+        # moves on until the frame follows
+        end = (str(x + by), str(y + by))
+        desktop.xdotool("mousemove", str(x + by + 1), str(y + by + 1), "mousemove", *end)
+        return desktop.geometry(window)[2:] != size
+
+    if resizable:
+        wait_until(followed, "the frame to follow the hand", WAIT)
     desktop.xdotool("mouseup", "1")
 
 
@@ -124,7 +135,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     def dragged_by_its_corner(window, by, resizable=False):
         # a hand takes the frame once it sees the window
         user.painted(window)
-        drag(desktop, outer_corner(desktop, window), by, resizable)
+        drag(desktop, window, outer_corner(desktop, window), by, resizable)
         # A click on the window reaches it only once the window manager has let the drag go.
         desktop.click("--window", window.id, 2, 2)
         return desktop.geometry(window)[2:]
