@@ -98,6 +98,25 @@ def is_uniform(image):
     return all(low == high for low, high in image.getextrema())
 
 
+def same_pixels(first, second):
+    return first.size == second.size and ImageChops.difference(first, second).getbbox() is None
+
+
+def held_still(take, what, timeout, agreeing=1, interval=0.03):
+    """take()'s picture once agreeing pictures in a row have each matched the one before; a None
+    from take, a picture not there yet, starts the count again."""
+    previous, agreed = [None], [0]
+
+    def settled():
+        image = take()
+        same = None not in (image, previous[0]) and same_pixels(image, previous[0])
+        agreed[0] = agreed[0] + 1 if same else 0
+        previous[0] = image
+        return image if agreed[0] >= agreeing else None
+
+    return wait_until(settled, what, timeout, interval)
+
+
 def ink_columns(image, top, bottom, background):
     """First and last column in rows top..bottom-1 with a pixel not of the background colour."""
     rows = crop(image, (0, top, image.width, bottom - top))
@@ -527,21 +546,14 @@ class VirtualDesktop:
     def painted(self, window, timeout, rectangle=None, agreeing=1):
         """The window's pixels, or a rectangle of them, once it has drawn itself and holds still:
         agreeing pictures in a row have each matched the one before."""
-        previous, agreed = [None], [0]
 
-        def settled():
+        def drawn():
             image = self.capture(window)
             if image is None or is_uniform(image):
-                previous[0], agreed[0] = None, 0
                 return None
-            image = crop(image, rectangle) if rectangle else image
-            same = previous[0] is not None and image.tobytes() == previous[0].tobytes()
-            agreed[0] = agreed[0] + 1 if same else 0
-            previous[0] = image
-            return image if agreed[0] >= agreeing else None
+            return crop(image, rectangle) if rectangle else image
 
-        return wait_until(settled, "the window to draw itself and hold still", timeout,
-                          interval=0.03)
+        return held_still(drawn, "the window to draw itself and hold still", timeout, agreeing)
 
     def request_close(self, window):
         """Asks the window to close, as a window manager does when its close box is clicked."""

@@ -7,7 +7,7 @@ from pathlib import Path
 import pytest
 from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role
 from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
-from virtual_desktop import wait_until
+from virtual_desktop import held_still
 
 pytestmark = [pytest.mark.forked, pytest.mark.compositor("weston")]
 
@@ -18,15 +18,9 @@ LEAKS_NOT_OURS = Path(__file__).with_name("wayland-leaks.supp")
 
 def photograph(desktop, file_name):
     """Saves weston's whole output, where the compositor put the window, once it holds still."""
-    previous = [None]
-
-    def steady():
-        output = desktop.photograph_output()
-        same = previous[0] is not None and output.tobytes() == previous[0].tobytes()
-        previous[0] = output
-        return output if same else None
-
-    wait_until(steady, "weston's output to hold still", 30, interval=0.2).save(file_name)
+    output = held_still(desktop.photograph_output, "weston's output to hold still", 30,
+                        interval=0.2)
+    output.save(file_name)
 
 
 def proxy(interface, number=r"(\d+)"):

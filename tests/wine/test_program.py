@@ -7,9 +7,9 @@ from dataclasses import dataclass, field
 import pytest
 from PIL import Image
 
-from under_wine import (hold_click, park_pointer, photograph, same_pixels, steady_photograph,
-                        type_into, window_functions)
-from virtual_desktop import SCREEN, wait_until
+from under_wine import (hold_click, park_pointer, photograph, steady_photograph, type_into,
+                        window_functions)
+from virtual_desktop import SCREEN, same_pixels, wait_until
 
 from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE,
                     RESULT, RESULT_BUTTON, centre)

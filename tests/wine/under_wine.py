@@ -4,8 +4,7 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 import shutil
 import subprocess
 
-from PIL import ImageChops
-from virtual_desktop import wait_until
+from virtual_desktop import same_pixels, wait_until
 from Xlib import X
 from Xlib.ext import xtest
 
@@ -51,10 +50,6 @@ def remove_wine_prefix(desktop):
 
 def system32(desktop):
     return desktop.folder / "wineprefix/drive_c/windows/system32"
-
-
-def same_pixels(first, second):
-    return first.size == second.size and ImageChops.difference(first, second).getbbox() is None
 
 
 def photograph(desktop, window, rectangle=None):
