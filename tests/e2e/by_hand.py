@@ -244,13 +244,13 @@ class User:
             frame = self.desktop.frame_of(window)
             left, top = self.desktop.geometry(frame)[:2]
             half = self.desktop.frame_extents(window)[2] // 4
-            box = (x - left - half, y - top - half, x - left + half, y - top + half)
+            box = (x - left - half, y - top - half, 2 * half, 2 * half)
 
             def the_box():
-                image = self.desktop.capture(frame)
-                return image.crop(box).tobytes() if image else None
+                image = self.desktop.capture(frame, box)
+                return image.tobytes() if image else None
 
-            before = self.desktop.painted(frame, DRAW_WITHIN).crop(box).tobytes()
+            before = crop(self.desktop.painted(frame, DRAW_WITHIN), box).tobytes()
 
             def lit():
                 # mutter misses a pointer that comes to rest on a window it has just shown, so
