@@ -8,6 +8,7 @@ import re
 from pathlib import Path
 
 import pytest
+from options import required_option
 from virtual_desktop import VirtualDesktop
 
 
@@ -19,18 +20,12 @@ def pytest_addoption(parser):
 
 @pytest.fixture(scope="session")
 def program_path(request):
-    path = request.config.getoption("--program")
-    if not path:
-        pytest.fail("give the program's binary with --program")
-    return Path(path).resolve()
+    return Path(required_option(request, "--program", "the program's binary")).resolve()
 
 
 @pytest.fixture(scope="session")
 def program_version(request):
-    version = request.config.getoption("--program-version")
-    if not version:
-        pytest.fail("give the version the program was built as with --program-version")
-    return version
+    return required_option(request, "--program-version", "the version the program was built as")
 
 
 @pytest.fixture(scope="session")

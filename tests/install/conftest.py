@@ -3,6 +3,7 @@
 from pathlib import Path
 
 import pytest
+from options import required_option
 
 
 def pytest_addoption(parser):
@@ -12,7 +13,4 @@ def pytest_addoption(parser):
 
 @pytest.fixture(scope="session")
 def build_dir(request):
-    given = request.config.getoption("--build-dir")
-    if not given:
-        pytest.fail("give the CMake build folder with --build-dir")
-    return Path(given).resolve()
+    return Path(required_option(request, "--build-dir", "the CMake build folder")).resolve()

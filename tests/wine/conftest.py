@@ -6,6 +6,7 @@ import re
 from pathlib import Path
 
 import pytest
+from options import required_option
 from under_wine import make_wine_prefix, remove_wine_prefix
 from virtual_desktop import VirtualDesktop
 
@@ -48,9 +49,9 @@ def update_references(request):
 def references(request):
     """The folder of reference images for the program's Qt: each Qt release draws text a little
     differently, and the references are compared pixel for pixel."""
-    version = request.config.getoption("--qt-version")
-    if not version:
-        pytest.fail("give the Qt that the program was built with as --qt-version major.minor")
+    version = required_option(
+        request, "--qt-version", "the Qt that built the program, as major.minor,"
+    )
     folder = REFERENCES / f"qt-{version}"
     if not request.config.getoption("--update-references"):
         assert folder.is_dir(), f"no references for Qt {version}: make them with --update-references"
