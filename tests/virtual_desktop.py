@@ -555,6 +555,16 @@ class VirtualDesktop:
 
         return held_still(drawn, "the window to draw itself and hold still", timeout, agreeing)
 
+    def differs(self, window, rectangle, before):
+        """The rectangle of the window if it now looks other than the picture before, else None."""
+        image = self.capture(window, rectangle)
+        return image if image is not None and not same_pixels(image, before) else None
+
+    def changed(self, window, rectangle, before, timeout, what=None):
+        """The rectangle of the window once it looks other than the picture before."""
+        return wait_until(lambda: self.differs(window, rectangle, before),
+                          what or f"a change in {rectangle}", timeout)
+
     def request_close(self, window):
         """Asks the window to close, as a window manager does when its close box is clicked."""
         protocols = self.atom("WM_PROTOCOLS")

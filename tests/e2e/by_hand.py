@@ -176,14 +176,10 @@ class User:
         at = (left + 6, top + height // 2)
         # Hovering changes the indicator too, so the picture to compare with is the hovered one.
         self.desktop.xdotool("mousemove", "--window", str(window.id), str(at[0]), str(at[1]))
-        before = crop(self.painted(window), indicator).tobytes()
+        before = crop(self.painted(window), indicator)
         self.desktop.xdotool("click", "1")
-        wait_until(
-            lambda: (lambda now: now is not None and now.tobytes() != before)(
-                self.desktop.capture(window, indicator)
-            ),
-            f"the indicator of CheckBox{number} to change",
-            DRAW_WITHIN,
+        self.desktop.changed(
+            window, indicator, before, DRAW_WITHIN, f"the indicator of CheckBox{number} to change"
         )
 
     def fill_questionnaire(self, questionnaire, name, elo, ticked):
@@ -245,25 +241,18 @@ class User:
             left, top = self.desktop.geometry(frame)[:2]
             half = self.desktop.frame_extents(window)[2] // 4
             box = (x - left - half, y - top - half, 2 * half, 2 * half)
-
-            def the_box():
-                image = self.desktop.capture(frame, box)
-                return image.tobytes() if image else None
-
-            before = crop(self.desktop.painted(frame, DRAW_WITHIN), box).tobytes()
+            before = crop(self.desktop.painted(frame, DRAW_WITHIN), box)
 
             def lit():
                 # mutter misses a pointer that comes to rest on a window it has just shown, so
                 # the hand moves on the box until the box lights up
                 self.desktop.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y))
-                return the_box() not in (None, before) and the_box()
+                return self.desktop.differs(frame, box, before)
 
             lit = wait_until(lit, "the close box to light up under the pointer", DRAW_WITHIN)
             # and lets go once it looks pressed, so the manager has taken the press first
             self.desktop.xdotool("mousedown", "1")
-            wait_until(
-                lambda: the_box() not in (None, lit), "the close box to look pressed", DRAW_WITHIN
-            )
+            self.desktop.changed(frame, box, lit, DRAW_WITHIN, "the close box to look pressed")
             self.desktop.xdotool("mouseup", "1")
         elif self.desktop.window_manager:
             self.desktop.click(*self.desktop.close_box(window))

@@ -4,7 +4,7 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 import shutil
 import subprocess
 
-from virtual_desktop import same_pixels, wait_until
+from virtual_desktop import wait_until
 from Xlib import X
 from Xlib.ext import xtest
 
@@ -65,16 +65,6 @@ def steady_photograph(desktop, window, rectangle=None):
     return desktop.painted(window, 30, rectangle, agreeing=4)
 
 
-def wait_for_change(desktop, window, rectangle, before, timeout=30):
-    """The rectangle's look once it differs from before."""
-
-    def changed():
-        now = photograph(desktop, window, rectangle)
-        return None if same_pixels(now, before) else now
-
-    return wait_until(changed, f"a change in {rectangle}", timeout)
-
-
 # Qt on Windows reads the mouse buttons' state when it handles a press, as a user's hand leaves
 # time for; so each step waits until the program shows it before the next.
 
@@ -88,11 +78,11 @@ def hold_click(desktop, window, spot, control, settles=False):
     before = steady_photograph(desktop, window, control)
     xtest.fake_input(desktop.x, X.ButtonPress, 1)
     desktop.x.sync()
-    pressed = wait_for_change(desktop, window, control, before)
+    pressed = desktop.changed(window, control, before, 30)
     xtest.fake_input(desktop.x, X.ButtonRelease, 1)
     desktop.x.sync()
     if settles:
-        wait_for_change(desktop, window, control, pressed)
+        desktop.changed(window, control, pressed, 30)
 
 
 def park_pointer(desktop):
