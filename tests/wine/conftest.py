@@ -24,7 +24,8 @@ def pytest_addoption(parser):
 
 @pytest.fixture(scope="session")
 def desktop(tmp_path_factory):
-    with VirtualDesktop(window_manager="openbox", folder=tmp_path_factory.mktemp("desktop")) as world:
+    folder = tmp_path_factory.mktemp("desktop")
+    with VirtualDesktop(window_manager="openbox", folder=folder) as world:
         make_wine_prefix(world)
         try:
             yield world
@@ -54,5 +55,5 @@ def references(request):
     )
     folder = REFERENCES / f"qt-{version}"
     if not request.config.getoption("--update-references"):
-        assert folder.is_dir(), f"no references for Qt {version}: make them with --update-references"
+        assert folder.is_dir(), f"no references for Qt {version}; make them: --update-references"
     return folder
