@@ -510,13 +510,19 @@ class VirtualDesktop:
         size = self.geometry(window)
         if attributes is None or attributes.map_state != X.IsViewable or size is None:
             return None
-        width, height = size[2:]
+        image = self._pixels(window, (0, 0, *size[2:]))
+        return crop(image, rectangle) if rectangle and image else image
+
+    @staticmethod
+    def _pixels(drawable, rectangle):
+        """A (left, top, width, height) rectangle of a window's or the screen's pixels, or None
+        if they cannot be read."""
+        left, top, width, height = rectangle
         try:
-            pixels = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+            pixels = drawable.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
         except error.XError:
             return None
-        image = Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
-        return crop(image, rectangle) if rectangle else image
+        return Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
 
     def shows(self, window, image):
         """Whether the screen shows the window's inside as the picture of it: a compositing
@@ -530,18 +536,12 @@ class VirtualDesktop:
         shown_left, shown_top = max(left, 0), max(top, 0)
         if right <= shown_left or bottom <= shown_top:
             return False
-        try:
-            pixels = self.root.get_image(
-                shown_left, shown_top, right - shown_left, bottom - shown_top, X.ZPixmap,
-                0xFFFFFFFF,
-            )
-        except error.XError:
-            return False
-        screen = Image.frombytes(
-            "RGB", (right - shown_left, bottom - shown_top), pixels.data, "raw", "BGRX"
+        screen = self._pixels(
+            self.root, (shown_left, shown_top, right - shown_left, bottom - shown_top)
         )
-        inside = crop(image, (shown_left - left, shown_top - top, *screen.size))
-        return inside.tobytes() == screen.tobytes()
+        if screen is None:
+            return False
+        return same_pixels(crop(image, (shown_left - left, shown_top - top, *screen.size)), screen)
 
     def painted(self, window, timeout, rectangle=None, agreeing=1):
         """The window's pixels, or a rectangle of them, once it has drawn itself and holds still:
