@@ -4,21 +4,38 @@
 # The root is made once by debootstrap (minbase, with ca-certificates and git) and kept as a base
 # in $XDG_CACHE_HOME/project1/debian-roots/RELEASE; each run starts from it afresh through an
 # overlay that is thrown away afterwards, so nothing of one run reaches the next.
-#   --keep  leaves the run's changes (the overlay's upper folder) for a look afterwards
+#   --keep         leaves the run's changes (the overlay's upper folder) for a look afterwards
+#   --cache        lends the run this machine's $XDG_CACHE_HOME/project1 (as /root/.cache/project1),
+#                  so a Qt built once for another platform is built once for every run
+#   --export PATH  after the command, copies the tree's PATH (a file or folder, relative to the
+#                  project) out of the root into the same PATH here; may be given more than once
 # Needs root: debootstrap, mount and chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 keep=false
-if [[ ${1:-} == --keep ]]; then
-    keep=true
-    shift
-fi
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 [--keep] RELEASE COMMAND   (e.g. $0 trixie 'bash scripts/test.sh')" >&2
+lend_cache=false
+exports=()
+usage() {
+    echo "usage: $0 [--keep] [--cache] [--export PATH]... RELEASE COMMAND" >&2
+    echo "       (e.g. $0 trixie 'bash scripts/test.sh')" >&2
     exit 2
-fi
+}
+while [[ ${1:-} == --* ]]; do
+    case "$1" in
+        --keep) keep=true ;;
+        --cache) lend_cache=true ;;
+        --export)
+            [[ $# -ge 2 && $2 != /* && $2 != *..* ]] || usage
+            exports+=("$2")
+            shift
+            ;;
+        *) usage ;;
+    esac
+    shift
+done
+[[ $# -eq 2 ]] || usage
 release=$1
 command=$2
 if [[ $(id -u) -ne 0 ]]; then
@@ -26,7 +43,8 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 
-roots=${XDG_CACHE_HOME:-$HOME/.cache}/project1/debian-roots
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
+roots=$cache/debian-roots
 base=$roots/$release
 mkdir -p "$roots"
 started=$SECONDS
@@ -98,6 +116,12 @@ mount --rbind /dev "$root/dev"
 mount --make-rslave "$root/dev"
 mounted+=("$root/dev")
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if $lend_cache; then
+    # a plain bind, not a recursive one: the roots' own mounts inside the cache stay out
+    mkdir -p "$root/root/.cache/project1"
+    mount --bind "$cache" "$root/root/.cache/project1"
+    mounted+=("$root/root/.cache/project1")
+fi
 
 # the tree as it is here, changes included, without its builds or git's own folder
 mkdir -p "$root/root/project"
@@ -108,5 +132,15 @@ echo "== Debian $release root: $command"
 status=0
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     bash -c "cd /root/project && $command" || status=$?
+for path in "${exports[@]}"; do
+    if [[ -e "$root/root/project/$path" ]]; then
+        rm -rf "${source_dir:?}/$path"
+        mkdir -p "$(dirname "$source_dir/$path")"
+        cp -a "$root/root/project/$path" "$source_dir/$path"
+        echo "== Debian $release root: $path copied out"
+    else
+        echo "== Debian $release root: the command left no $path to copy out" >&2
+    fi
+done
 echo "== Debian $release root: exit status $status after $((SECONDS - started)) s"
 exit "$status"
