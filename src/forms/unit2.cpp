@@ -38,9 +38,10 @@ void TForm2::Button1Click() {
         sheet.Checked[number] = checkBoxes[static_cast<std::size_t>(number - 1)]->isChecked();
     }
     const std::int32_t total = score::ScoreAnswerSheet(sheet);
-    const QString verdict = FromUtf8(score::VerdictFor(total));
-    const QString sentence = FromUtf8(score::ResultSentence(sheet.EngineName, total));
-    const QString caption = FromUtf8(score::ResultButtonCaption(total));
+    TResultTexts result;
+    result.Verdict = FromUtf8(score::VerdictFor(total));
+    result.Sentence = FromUtf8(score::ResultSentence(sheet.EngineName, total));
+    result.ButtonCaption = FromUtf8(score::ResultButtonCaption(total));
     hide();
-    Form3->ShowResult(sentence, verdict, caption);
+    Form3->ShowResult(result);
 }

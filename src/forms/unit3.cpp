@@ -5,29 +5,23 @@
 
 TForm3* Form3 = nullptr;
 
-namespace {
-
-// Labels are centred on the width the window was designed with, not its current one.
-constexpr int kDesignedClientWidth = 326;
-
-}  // namespace
-
 TForm3::TForm3(QWidget* parent) : platform::TForm(parent), ui(std::make_unique<Ui::TForm3>()) {
     ui->setupUi(this);
+    designedClientWidth = width();
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(this, &platform::TForm::closing, this, &TForm3::FormClose);
 }
 
 TForm3::~TForm3() = default;
 
-void TForm3::ShowResult(const QString& sentence, const QString& verdict, const QString& caption) {
+void TForm3::ShowResult(const TResultTexts& result) {
     show();
-    ui->Label2->setCaption(sentence);
-    ui->Label3->setCaption(verdict);
+    ui->Label2->setCaption(result.Sentence);
+    ui->Label3->setCaption(result.Verdict);
     for (platform::TLabel* label : {ui->Label1, ui->Label2, ui->Label3}) {
-        label->move((kDesignedClientWidth - label->width()) / 2, label->y());
+        label->move((designedClientWidth - label->width()) / 2, label->y());
     }
-    ui->Button1->setText(caption);
+    ui->Button1->setText(result.ButtonCaption);
 }
 
 void TForm3::Button1Click() {

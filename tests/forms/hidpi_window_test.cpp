@@ -18,8 +18,7 @@ QWidget* Window(const QString& name) {
 
 void ShowWindow(const QString& name) {
     if (name == QLatin1String("Form3")) {
-        Form3->ShowResult(QStringLiteral("Your engine scored 1260 Quib Points!"),
-                          QStringLiteral("Now pigs can fly!"), QStringLiteral("Whoohoo!"));
+        Form3->ShowResult(EmptySheetResult());
     } else {
         Window(name)->show();
     }

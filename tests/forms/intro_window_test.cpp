@@ -62,15 +62,7 @@ private slots:
         QFETCH(QRect, designed);
         QFETCH(QString, text);
         TTestProgram program;
-        auto* control = Control<QWidget>(Form1, name);
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget(), Form1);
-        QCOMPARE(ClassName(control), className);
-        QCOMPARE(control->property(className == "QPushButton" ? "text" : "caption").toString(),
-                 text);
-        QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
-        QVERIFY2(MeasuresAsDesigned(control, designed),
-                 qPrintable(QString::number(control->width())));
+        CheckDesignedControl(Form1, name, className, designed, text);
     }
 
     void onlyTheButtonTakesTheFocusAndHasItWhenShown() {

@@ -82,14 +82,9 @@ private slots:
         QFETCH(QRect, designed);
         QFETCH(QString, text);
         TTestProgram program;
+        CheckDesignedControl(Form2, name, className, designed, text);
+        if (QTest::currentTestFailed()) return;
         auto* control = Control<QWidget>(Form2, name);
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget(), Form2);
-        QCOMPARE(ClassName(control), className);
-        QCOMPARE(ShownText(control), text);
-        QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
-        QVERIFY2(MeasuresAsDesigned(control, designed),
-                 qPrintable(QString::number(control->width())));
         if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->maxLength(), 32767);
         if (auto* frame = qobject_cast<QGroupBox*>(control)) QVERIFY(!frame->isCheckable());
     }

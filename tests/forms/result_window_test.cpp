@@ -31,35 +31,30 @@ private slots:
 
     void eachControlStandsWhereItWasDesigned_data() {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("designed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Label1") << "Label1" << QRect(88, 8, 169, 25) << "Congratulations!";
-        QTest::newRow("Label2") << "Label2" << QRect(74, 40, 192, 16)
+        QTest::newRow("Label1") << "Label1"
+                                << "platform::TLabel" << QRect(88, 8, 169, 25)
+                                << "Congratulations!";
+        QTest::newRow("Label2") << "Label2"
+                                << "platform::TLabel" << QRect(74, 40, 192, 16)
                                 << "Your engine scored xxxx Quib Points !";
-        QTest::newRow("Label3") << "Label3" << QRect(56, 64, 234, 16)
+        QTest::newRow("Label3") << "Label3"
+                                << "platform::TLabel" << QRect(56, 64, 234, 16)
                                 << "So your engine excells at sucking, well done!";
-        QTest::newRow("Button1") << "Button1" << QRect(112, 88, 99, 25) << "Whoohoo!";
+        QTest::newRow("Button1") << "Button1"
+                                 << "QPushButton" << QRect(112, 88, 99, 25) << "Whoohoo!";
     }
 
     void eachControlStandsWhereItWasDesigned() {
         QFETCH(QString, name);
+        QFETCH(QString, className);
         QFETCH(QRect, designed);
         QFETCH(QString, text);
         TTestProgram program;
-        auto* control = Control<QWidget>(Form3, name);
-        QVERIFY(control);
-        QCOMPARE(control->parentWidget(), Form3);
-        if (qobject_cast<QLabel*>(control)) {
-            QCOMPARE(ClassName(control), QStringLiteral("platform::TLabel"));
-        } else {
-            QVERIFY(qobject_cast<QPushButton*>(control));
-        }
-        QCOMPARE(ShownText(control), text);
-        QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
         // The placeholder's x's are wider in our face than in the one it was laid out with.
-        const int within = name == "Label2" ? 12 : 6;
-        QVERIFY2(MeasuresAsDesigned(control, designed, within),
-                 qPrintable(QString::number(control->width())));
+        CheckDesignedControl(Form3, name, className, designed, text, name == "Label2" ? 12 : 6);
     }
 
     void theHeadingHasItsOwnBoldFont() {
@@ -82,7 +77,7 @@ private slots:
         QCOMPARE(TabOrder(Form3), QList<QWidget*>{Button()});
         QVERIFY(!Button()->isDefault());
         QVERIFY(!Button()->autoDefault());
-        Form3->ShowResult(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+        Form3->ShowResult(EmptySheetResult());
         QCOMPARE(Form3->focusWidget(), Button());
     }
 
@@ -119,7 +114,11 @@ private slots:
         QFETCH(QSize, windowSize);
         TTestProgram program;
         Form3->resize(windowSize);
-        Form3->ShowResult(sentence, verdict, caption);
+        TResultTexts result;
+        result.Sentence = sentence;
+        result.Verdict = verdict;
+        result.ButtonCaption = caption;
+        Form3->ShowResult(result);
 
         QVERIFY(Form3->isVisible());
         QCOMPARE(Label("Label1")->text(), QStringLiteral("Congratulations!"));
@@ -146,8 +145,7 @@ private slots:
 
     void resizingTheWindowMovesNoLabel() {
         TTestProgram program;
-        Form3->ShowResult(QStringLiteral("Your engine scored 1260 Quib Points!"),
-                          QStringLiteral("Now pigs can fly!"), QStringLiteral("Whoohoo!"));
+        Form3->ShowResult(EmptySheetResult());
         const QList<QRect> before = {Label("Label1")->geometry(), Label("Label2")->geometry(),
                                      Label("Label3")->geometry(), Button()->geometry()};
         Form3->resize(640, 480);
@@ -160,7 +158,7 @@ private slots:
 
     void theResultIsCentredOnTheDesktop() {
         TTestProgram program;
-        Form3->ShowResult(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+        Form3->ShowResult(EmptySheetResult());
         const QRect frame = PlacedFrame(Form3);
         QCOMPARE(frame.topLeft(), CentredOnDesktop(frame.size()));
     }
@@ -176,8 +174,7 @@ private slots:
         TTestProgram program;
         // The intro stays on screen here, so only the result's own close handler can end it.
         Form1->show();
-        Form3->ShowResult(QStringLiteral("Your engine scored 1260 Quib Points!"),
-                          QStringLiteral("Now pigs can fly!"), QStringLiteral("Whoohoo!"));
+        Form3->ShowResult(EmptySheetResult());
         QVERIFY(!program.application.Terminated());
         if (byButton) {
             QTest::mouseClick(Button(), Qt::LeftButton);

@@ -38,6 +38,15 @@ public:
     platform::TApplication application;
 };
 
+// What the result window shows for an empty questionnaire, for tests that need a result on screen.
+inline TResultTexts EmptySheetResult() {
+    TResultTexts result;
+    result.Sentence = QStringLiteral("Your engine scored 1260 Quib Points!");
+    result.Verdict = QStringLiteral("Now pigs can fly!");
+    result.ButtonCaption = QStringLiteral("Whoohoo!");
+    return result;
+}
+
 template <class T>
 T* Control(const QWidget* window, const QString& name) {
     return window->findChild<T*>(name);
@@ -83,6 +92,22 @@ inline QList<QWidget*> TabOrder(QWidget* window) {
         }
     }
     return order;
+}
+
+// One control of a window's design: it is a child of the window of the designed class, shows the
+// designed text and stands where it was designed. A caller that checks more stops on a failure here
+// with `if (QTest::currentTestFailed()) return;`.
+inline void CheckDesignedControl(const QWidget* window, const QString& name,
+                                 const QString& className, const QRect& designed,
+                                 const QString& text, int within = 6) {
+    const auto* control = Control<QWidget>(window, name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget(), window);
+    QCOMPARE(ClassName(control), className);
+    QCOMPARE(ShownText(control), text);
+    QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
+    QVERIFY2(MeasuresAsDesigned(control, designed, within),
+             qPrintable(QString::number(control->width())));
 }
 
 inline QList<QWidget*> Controls(const QWidget* window, const QStringList& names) {
