@@ -3,129 +3,22 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <optional>
 
 #include "nativeborder.h"
+#include "waylandframe.h"
+#include "x11session.h"
 
 namespace platform {
 
 namespace {
-
-template <class Reply>
-using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-XReply<Reply> Take(Reply* reply) {
-    return XReply<Reply>(reply, &std::free);
-}
-
-// The X server's connection when the windows are on X11, else none.
-xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// What the program needs to know of the X server and its window manager, asked once.
-struct X11Session {
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    xcb_atom_t motifHints = XCB_ATOM_NONE;
-    xcb_atom_t frameExtents = XCB_ATOM_NONE;
-    xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
-    // Window managers put the frame's centre where the window's is when the window asks for
-    // centre gravity (ICCCM), all but openbox, which moves such a frame down by half its title
-    // bar; it tells the frame's sides before the map when asked (EWMH) and at once.
-    bool askFrameFirst = false;
-    bool centreByGravity = false;
-    // xfwm4 lets no edge of a window without the Motif resize function be dragged and still
-    // maximises it, which it would not for a window of fixed size.
-    bool managerHonoursMotifResize = false;
-};
-
-XReply<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window,
-                                          xcb_atom_t property, xcb_atom_t type,
-                                          std::uint32_t longs) {
-    return Take(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, longs), nullptr));
-}
-
-std::optional<std::uint32_t> FirstLong(const XReply<xcb_get_property_reply_t>& reply) {
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
-        return std::nullopt;
-    }
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-}
-
-X11Session Ask(xcb_connection_t* connection) {
-    enum { kMotif, kExtents, kRequest, kSupported, kCheck, kName, kUtf8, kCount };
-    static constexpr std::array<const char*, kCount> kNames = {
-        "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS",       "_NET_REQUEST_FRAME_EXTENTS",
-        "_NET_SUPPORTED",  "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME",
-        "UTF8_STRING"};
-    // All requests first, then the replies: one round trip to the server.
-    std::array<xcb_intern_atom_cookie_t, kCount> cookies{};
-    for (std::size_t k = 0; k < kCount; ++k) {
-        cookies[k] = xcb_intern_atom(connection, 0,
-                                     static_cast<std::uint16_t>(std::strlen(kNames[k])), kNames[k]);
-    }
-    std::array<xcb_atom_t, kCount> atoms{};
-    for (std::size_t k = 0; k < kCount; ++k) {
-        const auto reply = Take(xcb_intern_atom_reply(connection, cookies[k], nullptr));
-        atoms[k] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    X11Session session;
-    session.connection = connection;
-    session.motifHints = atoms[kMotif];
-    session.frameExtents = atoms[kExtents];
-    session.requestFrameExtents = atoms[kRequest];
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen) return session;
-    session.root = screen->root;
-    const auto manager =
-        FirstLong(Property(connection, session.root, atoms[kCheck], XCB_ATOM_WINDOW, 1));
-    if (!manager) return session;
-    QByteArray name;
-    if (const auto named = Property(connection, *manager, atoms[kName], atoms[kUtf8], 64);
-        named && named->format == 8) {
-        name = QByteArray(static_cast<const char*>(xcb_get_property_value(named.get())),
-                          xcb_get_property_value_length(named.get()));
-    }
-    session.managerHonoursMotifResize = name == "Xfwm4";
-    if (name == "Openbox") {
-        const auto supported =
-            Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);
-        if (supported && supported->format == 32) {
-            const auto* begin =
-                static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-            const auto* end = begin + xcb_get_property_value_length(supported.get()) / 4;
-            session.askFrameFirst = std::find(begin, end, atoms[kRequest]) != end;
-        }
-    }
-    session.centreByGravity = !session.askFrameFirst;
-    return session;
-}
-
-const X11Session* Session() {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection) return nullptr;
-    static std::optional<X11Session> session;
-    if (!session || session->connection != connection) session = Ask(connection);
-    return &*session;
-}
 
 bool ReadFrameExtents(const X11Session& session, xcb_window_t window, qreal ratio,
                       QMargins& margins) {
@@ -174,20 +67,6 @@ constexpr std::size_t kSizeHintsLongs = 18;
 constexpr std::uint32_t kWindowGravityGiven = 1u << 9;
 constexpr std::uint32_t kCenterGravity = 5;
 
-// A Wayland compositor takes a window's size limits for its whole surface, the toolkit's own
-// title bar and borders included, while Qt 6.4 passes the inside's limits on: a window of fixed
-// size may grow by that frame, which it has only once shown, or the compositor squeezes it.
-// Qt 6.8's Wayland plugin adds the frame itself, and growing it here would let it grow twice.
-void AllowForToolkitFrame(QWidget* window) {
-    const QWindow* handle = window->windowHandle();
-    if (QGuiApplication::platformName() != QLatin1String("wayland") || !handle ||
-        window->minimumSize() != window->maximumSize() ||
-        QLibraryInfo::version() >= QVersionNumber(6, 8)) {
-        return;
-    }
-    window->setMaximumSize(window->minimumSize().grownBy(handle->frameMargins()));
-}
-
 }  // namespace
 
 void SetSingleBorder(QWidget* window) {
@@ -231,7 +110,7 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
         return handle ? handle->frameMargins() : QMargins();
     }
     // Without a manager there is no frame; most managers centre it themselves (ShowFrameCentred).
-    if (!session->askFrameFirst) return {};
+    if (session->placement != FramePlacement::AskFrameFirst) return {};
     const auto id = static_cast<xcb_window_t>(window->winId());
     const qreal ratio = window->devicePixelRatioF();
     QMargins margins;
@@ -262,7 +141,7 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
         AllowForToolkitFrame(window);
         return;
     }
-    if (!session->centreByGravity) {
+    if (session->placement != FramePlacement::CentreGravity) {
         show();
         return;
     }
