@@ -8,7 +8,7 @@ from pathlib import Path
 import pefile
 import pytest
 from common import tool
-from win64_resources import check_icons, check_manifest, check_version
+from win64_resources import check_icons, check_manifest, check_version, icon_file
 
 RESOURCES = Path(__file__).resolve().parents[2] / "src/resources"
 TRIPLET = "x86_64-w64-mingw32"
@@ -33,6 +33,7 @@ def linked(build_dir, tmp_path_factory):
 
 def test_the_icon_group_holds_the_icon_at_each_size_in_32_bits(linked):
     check_icons(linked)
+    assert icon_file(linked) == (RESOURCES / "icons/project1.ico").read_bytes()
 
 
 def test_the_version_information_names_the_program_and_its_version(linked, program_version):

@@ -3,17 +3,18 @@ pefile: the icon group with its six 32-bit images, the version information and t
 The install tests read them from the script compiled on its own, the Wine tests from project1.exe.
 """
 
+import io
 import struct
 import xml.etree.ElementTree as ET
 
 import pefile
+from PIL import Image
 from common import ICON_SIZES
 
 RT_ICON = pefile.RESOURCE_TYPE["RT_ICON"]
 RT_GROUP_ICON = pefile.RESOURCE_TYPE["RT_GROUP_ICON"]
 RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
 RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
-PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 
@@ -32,44 +33,38 @@ def resources(pe):
     return found
 
 
-def image_size_and_depth(image):
-    """Width, height and bits per pixel of an icon image, stored as PNG or as a DIB."""
-    if image.startswith(PNG_SIGNATURE):
-        width, height, bit_depth, colour_type = struct.unpack_from(">IIBB", image, 16)
-        channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(colour_type, 0)
-        return width, height, bit_depth * channels
-    header_size, width, double_height, _planes, bit_count = struct.unpack_from("<IiiHH", image, 0)
-    if header_size != 40:
-        return None
-    # a DIB icon counts its AND mask into the height
-    return width, double_height // 2, bit_count
-
-
-def check_icons(pe):
+def icon_file(pe):
+    """The program's icon as the .ico file it was made from: the icon group's directory, with each
+    entry's resource id turned back into its image's offset, followed by the images."""
     entries = resources(pe)
     groups = [(name, body) for kind, name, body in entries if kind == RT_GROUP_ICON]
     icons = {name: body for kind, name, body in entries if kind == RT_ICON}
     assert [name for name, _ in groups] == [1], "want one icon group, id 1"
     group = groups[0][1]
-    reserved, kind, count = struct.unpack_from("<HHH", group, 0)
-    assert reserved == 0 and kind == 1, "the icon group's header is not an icon's"
-    assert count == len(ICON_SIZES), f"the icon group holds {count} images"
+    _reserved, _kind, count = struct.unpack_from("<HHH", group, 0)
     assert len(icons) == count, f"{len(icons)} RT_ICON images for a group of {count}"
-    sizes = set()
+    directory, images = bytearray(group[:6]), b""
     for index in range(count):
-        width, height, _colours, _reserved, _planes, bit_count, size, icon_id = struct.unpack_from(
-            "<BBBBHHIH", group, 6 + 14 * index
-        )
-        width, height = width or 256, height or 256
-        sizes.add(width)
-        label = f"the {width}x{height} image (id {icon_id})"
-        assert width == height, f"{label} is not square"
-        assert bit_count == 32, f"{label} is listed at {bit_count} bits per pixel"
-        image = icons.get(icon_id)
-        assert image is not None, f"{label} is missing"
-        assert len(image) == size, f"{label} holds {len(image)} bytes, its group entry says {size}"
-        assert image_size_and_depth(image) == (width, height, 32), label
-    assert sizes == set(ICON_SIZES)
+        entry = group[6 + 14 * index : 6 + 14 * (index + 1)]
+        (icon_id,) = struct.unpack_from("<H", entry, 12)
+        assert icon_id in icons, f"the group's image {icon_id} is missing"
+        image = icons[icon_id]
+        directory += entry[:8] + struct.pack("<II", len(image), 6 + 16 * count + len(images))
+        images += image
+    return bytes(directory) + images
+
+
+def check_icons(pe):
+    icon = Image.open(io.BytesIO(icon_file(pe)))
+    assert icon.format == "ICO"
+    assert sorted(icon.info["sizes"]) == sorted((size, size) for size in ICON_SIZES)
+    for size in ICON_SIZES:
+        # asked for at 32 bits, an image of another depth or size would not be the one found
+        image = icon.ico.getimage((size, size), 32)
+        label = f"the {size}x{size} image"
+        assert (image.size, image.mode) == ((size, size), "RGBA"), label
+        # 32 bits carry an alpha channel of their own, softer than a mask's 0 and 255
+        assert set(image.getchannel("A").getdata()) - {0, 255}, f"{label} has no alpha channel"
 
 
 def check_version(pe, version):

@@ -1,13 +1,12 @@
 """The built project1.exe itself: a Windows GUI program that needs no DLL but Windows' own, with
 the icon, version information and manifest of its resource script, byte for byte."""
 
-import struct
 from pathlib import Path
 
 import pefile
 import pytest
 from under_wine import system32
-from win64_resources import (RT_ICON, RT_MANIFEST, check_icons, check_manifest, check_version,
+from win64_resources import (RT_MANIFEST, check_icons, check_manifest, check_version, icon_file,
                              resources)
 
 RESOURCES = Path(__file__).resolve().parents[2] / "src/resources"
@@ -16,17 +15,6 @@ RESOURCES = Path(__file__).resolve().parents[2] / "src/resources"
 @pytest.fixture(scope="module")
 def exe(program_path):
     return pefile.PE(str(program_path))
-
-
-def ico_images(path):
-    """The images of an .ico file, in the order of its directory."""
-    data = path.read_bytes()
-    _, _, count = struct.unpack_from("<HHH", data, 0)
-    images = []
-    for index in range(count):
-        size, offset = struct.unpack_from("<II", data, 6 + 16 * index + 8)
-        images.append(data[offset:offset + size])
-    return images
 
 
 def test_the_program_is_a_windows_gui_program_that_imports_only_windows_dlls(exe, desktop):
@@ -47,8 +35,6 @@ def test_the_resources_are_the_icon_version_and_manifest_of_the_resource_script(
     check_version(exe, program_version)
     check_manifest(exe, program_version)
 
-    entries = resources(exe)
-    icons = [body for kind, _, body in entries if kind == RT_ICON]
-    assert sorted(icons) == sorted(ico_images(RESOURCES / "icons/project1.ico"))
-    manifests = [body for kind, _, body in entries if kind == RT_MANIFEST]
+    assert icon_file(exe) == (RESOURCES / "icons/project1.ico").read_bytes()
+    manifests = [body for kind, _, body in resources(exe) if kind == RT_MANIFEST]
     assert manifests == [(RESOURCES / "project1.manifest").read_bytes()]
