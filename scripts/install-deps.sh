@@ -10,7 +10,7 @@ set -euo pipefail
 native=(
     # build
     cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libwayland-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the program's look: "Arial" and the default sans face resolve to Liberation
     fonts-liberation
