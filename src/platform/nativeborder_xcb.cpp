@@ -48,7 +48,8 @@ struct X11Session {
     xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
     // Window managers put the frame's centre where the window's is when the window asks for
     // centre gravity (ICCCM), all but openbox, which moves such a frame down by half its title
-    // bar; it tells the frame's sides before the map when asked (EWMH) and at once.
+    // bar, and mutter on XWayland, which leaves the window where it asked to be and puts the
+    // frame around it; both tell the frame's sides before the map when asked (EWMH), at once.
     bool askFrameFirst = false;
     bool centreByGravity = false;
     // xfwm4 lets no edge of a window without the Motif resize function be dragged and still
@@ -105,7 +106,9 @@ X11Session Ask(xcb_connection_t* connection) {
                           xcb_get_property_value_length(named.get()));
     }
     session.managerHonoursMotifResize = name == "Xfwm4";
-    if (name == "Openbox") {
+    // The X server is XWayland where the program runs on X11 inside a Wayland session.
+    const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (name == "Openbox" || xwayland) {
         const auto supported =
             Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);
         if (supported && supported->format == 32) {
