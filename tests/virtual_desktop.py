@@ -104,7 +104,8 @@ COMPOSITORS = {
         program_on_x11=True,
     ),
 }
-# Where X servers put their sockets; XWayland's compositor wants it open to all, as systemd makes it.
+# Where X servers put their sockets; mutter starts XWayland only if all may write there, as
+# systemd-tmpfiles leaves it on a booted system.
 X11_SOCKETS = Path("/tmp/.X11-unix")
 
 
@@ -440,7 +441,10 @@ class VirtualDesktop:
         try:
             reply, _ = self._session_call(
                 "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-                "CaptureActiveScreen", GLib.Variant("(a{sv}h)", ({}, 0)), fds,
+                "CaptureActiveScreen",
+                # the screen's own pixels, not scaled down to its size in logical pixels
+                GLib.Variant("(a{sv}h)", ({"native-resolution": GLib.Variant("b", True)}, 0)),
+                fds,
             )
         finally:
             # the pipe ends only once no writing end is left here
@@ -460,7 +464,10 @@ class VirtualDesktop:
 
         script = Path(tempfile.mkdtemp(dir=self.folder)) / "placed.js"
         script.write_text(
-            "for (const w of (workspace.windowList || workspace.clientList)()) {"
+            # KWin 6 lists windows as windowList, KWin 5 as clientList
+            "const windows = workspace.windowList ? workspace.windowList()"
+            " : workspace.clientList();"
+            "for (const w of windows) {"
             " const f = w.frameGeometry;"
             ' print("placed " + JSON.stringify([w.caption, f.x, f.y, f.width, f.height])); }'
         )
@@ -474,7 +481,8 @@ class VirtualDesktop:
 
         def printed():
             lines = log.read_text(errors="replace").splitlines()[before:]
-            found = [json.loads(line.split("placed ", 1)[1]) for line in lines if "placed [" in line]
+            found = [json.loads(line.split("placed ", 1)[1])
+                     for line in lines if "placed [" in line]
             return {caption: tuple(place) for caption, *place in found} or None
 
         return wait_until(printed, "the compositor's script to tell the windows' places", 30)

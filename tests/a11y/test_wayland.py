@@ -147,7 +147,7 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
         assert all(a >= b for a, b in zip(surface, inside)), f"{surface} clips the inside"
     if compositor.scripted:
         frame = desktop.placed_frames()[INTRO]
-        assert frame[2:] > inside, f"the intro's frame {frame} has no title bar"
+        assert frame[3] > inside[1], f"the intro's frame {frame} has no title bar"
         screen = desktop.screen
         centred = ((screen[0] - frame[2]) // 2, (screen[1] - frame[3]) // 2)
         assert all(abs(a - b) <= 1 for a, b in zip(frame[:2], centred)), f"frame at {frame}"
