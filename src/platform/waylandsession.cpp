@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#ifndef _WIN32
+#ifdef PROJECT1_WAYLAND_CLIENT
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -29,7 +29,8 @@ QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variabl
 }
 
 WaylandFrames AskWaylandFrames() {
-#ifdef _WIN32
+#ifndef PROJECT1_WAYLAND_CLIENT
+    // Built for a window system without Wayland, nothing to ask.
     return WaylandFrames::NoCompositor;
 #else
     wl_display* display = wl_display_connect(nullptr);
