@@ -14,16 +14,23 @@ from virtual_desktop import COMPOSITORS, held_still, wait_until
 
 pytestmark = pytest.mark.forked
 
-UNDER_EACH_COMPOSITOR = pytest.mark.parametrize(
-    "compositor",
-    [pytest.param(COMPOSITORS[name], marks=pytest.mark.compositor(name), id=name)
-     for name in COMPOSITORS],
-)
 # The Wayland requests the program makes, written to its log by libwayland.
 SHOWS_ITS_REQUESTS = {"WAYLAND_DEBUG": "1"}
 LEAKS_NOT_OURS = Path(__file__).with_name("wayland-leaks.supp")
 # xdg-decoration's mode in which the compositor draws the title bar and borders
 SERVER_SIDE = 2
+
+
+def under(names):
+    """Runs a test on a desktop of each named compositor, its row of COMPOSITORS given to it."""
+    return pytest.mark.parametrize(
+        "compositor",
+        [pytest.param(COMPOSITORS[name], marks=pytest.mark.compositor(name), id=name)
+         for name in names],
+    )
+
+
+UNDER_EACH_COMPOSITOR = under(COMPOSITORS)
 
 
 def photograph(desktop, title, file_name):
@@ -116,10 +123,12 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
         assert (hints.max_width, hints.max_height) == inside
         offered = wait_until(lambda: desktop.allowed_actions(window), "the actions offered", WAIT)
         assert not {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & offered, sorted(offered)
-        # the compositor's title bar, and the frame centred on the screen
+
         def title_bar():
             left, right, top, bottom = desktop.frame_extents(window)
             return top > max(left, right, bottom)
+
+        # the compositor's title bar, and the frame centred on the screen
 
         wait_until(title_bar, "the compositor's title bar on the intro", WAIT)
         wait_until(
@@ -145,19 +154,17 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
         assert all(a <= b for a, b in zip(least, surface)), f"{surface} is below {least}"
         assert most == surface, f"the intro may be {most} at most, with a surface of {surface}"
         assert all(a >= b for a, b in zip(surface, inside)), f"{surface} clips the inside"
+    # where the compositor tells where it placed the window
     if compositor.scripted:
         frame = desktop.placed_frames()[INTRO]
-        assert frame[3] > inside[1], f"the intro's frame {frame} has no title bar"
+        assert (frame[3] > inside[1]) == compositor.frames_wayland_windows, f"frame {frame}"
         screen = desktop.screen
         centred = ((screen[0] - frame[2]) // 2, (screen[1] - frame[3]) // 2)
-        assert all(abs(a - b) <= 1 for a, b in zip(frame[:2], centred)), f"frame at {frame}"
+        placed_centred = all(abs(a - b) <= 1 for a, b in zip(frame[:2], centred))
+        assert placed_centred == compositor.centres_new_windows, f"frame at {frame}"
 
 
-@pytest.mark.parametrize(
-    "compositor",
-    [pytest.param(COMPOSITORS[name], marks=pytest.mark.compositor(name), id=name)
-     for name in COMPOSITORS if COMPOSITORS[name].program_on_x11],
-)
+@under(name for name, compositor in COMPOSITORS.items() if compositor.program_on_x11)
 def test_a_user_who_names_wayland_keeps_it(reader, desktop, compositor):
     running = started(reader, desktop, {"QT_QPA_PLATFORM": "wayland"})
     reader.window(INTRO)
