@@ -10,7 +10,7 @@ set -euo pipefail
 native=(
     # build
     cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libwayland-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # the program's look: "Arial" and the default sans face resolve to Liberation
     fonts-liberation
@@ -21,8 +21,9 @@ native=(
     # a desktop of a test's own: display, session bus, window manager, mouse, keyboard, clipboard
     xvfb xauth dbus-daemon openbox xfwm4 xdotool xclip
     # the window managers of GNOME and KDE Plasma (KWin's frames come with its Breeze style),
-    # and Wayland: weston, and Qt's Wayland plugin that users of those desktops have
-    mutter kwin-x11 kwin-style-breeze weston qt6-wayland
+    # and Wayland: weston, KWin's and mutter's own compositors (mutter's with XWayland), and
+    # Qt's Wayland plugin that users of those desktops have
+    mutter kwin-x11 kwin-style-breeze weston kwin-wayland xwayland qt6-wayland
     # the tests that drive the program, on Debian's pytest, python-xlib and Pillow
     python3-pytest python3-pytest-forked python3-tenacity python3-xlib python3-pil
     # reading the running program as a screen reader does, over AT-SPI

@@ -6,12 +6,14 @@ from a bare shell, a desktop terminal or CI sees the same. Whatever is started h
 its process id when the desktop closes, however the test went.
 """
 
+import json
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
 from contextlib import ExitStack
+from dataclasses import dataclass, field
 from pathlib import Path
 
 import tenacity
@@ -37,11 +39,74 @@ WINDOW_MANAGER_COMMANDS = {
 WINDOW_MANAGER_ENVIRONMENT = {"kwin": {"KWIN_COMPOSE": "N"}}
 # These draw the title bar's buttons into the frame, where openbox gives each a window.
 DRAWS_ITS_BUTTONS = ("xfwm4", "mutter", "kwin")
-# A Wayland compositor with no screen of its own; --debug lets weston-screenshooter read it.
-WESTON = [
-    "weston", "--backend=headless-backend.so", "--width=1920", "--height=1080", "--use-pixman",
-    "--socket=wayland-test", "--idle-time=0", "--debug",
-]
+# What a Wayland compositor's output shows, and the name of its socket in the runtime folder.
+COMPOSITOR_SCREEN = (1920, 1080)
+WAYLAND_SOCKET = "wayland-test"
+
+
+@dataclass(frozen=True)
+class Compositor:
+    """A Wayland compositor the program is tried under, headless on the test's runtime folder."""
+
+    # {width}, {height}, {scale} and {socket} are filled in
+    command: tuple
+    # what the desktop's session tells the programs it starts
+    session: dict
+    # the compositor's own settings
+    environment: dict = field(default_factory=dict)
+    # offers Wayland programs its own title bar and borders (xdg-decoration)
+    frames_wayland_windows: bool = False
+    # starts XWayland, which then is the desktop's X display; otherwise Xvfb stands in for it
+    xwayland: bool = False
+    # the program's windows are expected on that X display rather than on Wayland
+    program_on_x11: bool = False
+    # places a new window at the centre of the screen
+    centres_new_windows: bool = False
+    # runs only from a copy without the file capability that a container may refuse
+    copied: bool = False
+    # how the test photographs the compositor's output: the VirtualDesktop method's name
+    photographer: str = ""
+    # runs scripts over D-Bus (KWin's), which tell where it placed each window
+    scripted: bool = False
+
+
+# weston, --debug letting weston-screenshooter read it, with the program told to use Wayland; the
+# compositors of KDE Plasma's and GNOME's own Wayland sessions, the program choosing for itself as
+# a user's does there. KWin's scripts print to its log, and its screenshots need no permission.
+# mutter runs the command after "--" once it is up, which tells XWayland's display.
+COMPOSITORS = {
+    "weston": Compositor(
+        command=("weston", "--backend=headless-backend.so", "--width={width}",
+                 "--height={height}", "--scale={scale}", "--use-pixman", "--socket={socket}",
+                 "--idle-time=0", "--debug"),
+        session={"QT_QPA_PLATFORM": "wayland"},
+        photographer="_photograph_by_screenshooter",
+    ),
+    "kwin": Compositor(
+        command=("kwin_wayland", "--virtual", "--width", "{width}", "--height", "{height}",
+                 "--scale", "{scale}", "--socket", "{socket}", "--no-lockscreen"),
+        session={"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "KDE"},
+        environment={"QT_LOGGING_RULES": "kwin_scripting=true",
+                     "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
+        frames_wayland_windows=True,
+        centres_new_windows=True,
+        copied=True,
+        photographer="_photograph_by_kwin",
+        scripted=True,
+    ),
+    "mutter": Compositor(
+        command=("mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
+                 "--wayland-display", "{socket}", "--", "sh", "-c",
+                 'printf "%s\\n" "$DISPLAY" "$XAUTHORITY" > "$XDG_RUNTIME_DIR/x11-display";'
+                 " exec sleep infinity"),
+        session={"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME"},
+        xwayland=True,
+        program_on_x11=True,
+    ),
+}
+# Where X servers put their sockets; mutter starts XWayland only if all may write there, as
+# systemd-tmpfiles leaves it on a booted system.
+X11_SOCKETS = Path("/tmp/.X11-unix")
 
 
 def wait_until(predicate, what, timeout, interval=0.02):
@@ -171,16 +236,20 @@ class RunningProgram:
 
 
 class VirtualDesktop:
-    """Xvfb, a D-Bus session bus and, if window_manager names one, that window manager."""
+    """Xvfb, a D-Bus session bus and, if window_manager names one, that window manager; or, if
+    compositor names one of COMPOSITORS, that Wayland compositor."""
 
     def __init__(self, window_manager=None, scale=1, folder=None, compositor=None):
         self.window_manager = window_manager
-        # "weston": the program runs as a Wayland client of weston instead of on the X display
-        self.compositor = compositor
+        self.compositor = COMPOSITORS[compositor] if compositor else None
+        self.compositor_name = compositor
         # At twice the pixel density the screen has twice the pixels each way and the program
-        # draws at twice its size, as on a high-density monitor; the window manager does not.
+        # draws at twice its size, as on a high-density monitor; the window manager does not. A
+        # compositor's screen keeps its size, and the compositor scales what it shows.
         self.scale = scale
-        self.screen = (SCREEN[0] * scale, SCREEN[1] * scale)
+        self.screen = (
+            COMPOSITOR_SCREEN if compositor else (SCREEN[0] * scale, SCREEN[1] * scale)
+        )
         self._stack = ExitStack()
         try:
             self._open(folder, scale)
@@ -204,10 +273,13 @@ class VirtualDesktop:
             "QT_QPA_PLATFORM": "xcb",
         }
         self.environment.update({k: os.environ[k] for k in PASSED_THROUGH if k in os.environ})
-        self.display_name = self._start_xvfb()
-        self.environment["DISPLAY"] = self.display_name
+        if not (self.compositor and self.compositor.xwayland):
+            self.display_name = self._start_xvfb()
+            self.environment["DISPLAY"] = self.display_name
         self.environment["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus()
-        self.x = Display(self.display_name)
+        if self.compositor:
+            self._start_compositor(self.compositor, scale)
+        self.x = self._connect_x11()
         self._stack.callback(self.x.close)
         # A window that vanishes between two requests is normal here, not a reason to stop.
         self.x.set_error_handler(lambda *_: None)
@@ -220,18 +292,17 @@ class VirtualDesktop:
         self.atom = self.x.intern_atom
         if self.window_manager:
             self._start_window_manager(self.window_manager)
-        if scale != 1:
+        if scale != 1 and not self.compositor:
             self.environment["QT_SCALE_FACTOR"] = str(scale)
-        if self.compositor:
-            self._start_weston()
         self.x.sync()
 
-    def _spawn(self, command, group=False, stdin=subprocess.DEVNULL, stdout=None, pass_fds=()):
+    def _spawn(self, command, group=False, stdin=subprocess.DEVNULL, stdout=None, pass_fds=(),
+               environment=None):
         """Starts a helper whose complaints go to <folder>/<name>.log, kept for a failed test."""
         with open(self.folder / f"{Path(command[0]).name}.log", "ab") as log:
             process = subprocess.Popen(
                 command,
-                env=self.environment,
+                env=environment or self.environment,
                 stdin=stdin,
                 stdout=stdout or log,
                 stderr=log,
@@ -298,16 +369,60 @@ class VirtualDesktop:
         probe.destroy()
         self.x.sync()
 
-    def _start_weston(self):
-        if shutil.which("weston") is None:
-            raise RuntimeError("weston is missing; scripts/install-deps.sh installs it")
-        self._spawn(WESTON, group=True)
-        socket = self.runtime / "wayland-test"
-        wait_until(socket.exists, "weston to open its socket", timeout=30)
-        self.environment.update({"WAYLAND_DISPLAY": socket.name, "QT_QPA_PLATFORM": "wayland"})
+    def _start_compositor(self, compositor, scale):
+        name = compositor.command[0]
+        if shutil.which(name) is None:
+            raise RuntimeError(f"{name} is missing; scripts/install-deps.sh installs it")
+        command = [part.format(width=COMPOSITOR_SCREEN[0], height=COMPOSITOR_SCREEN[1],
+                               scale=scale, socket=WAYLAND_SOCKET) for part in compositor.command]
+        if compositor.copied:
+            # a copy made by us carries no file capability
+            command[0] = shutil.copy(shutil.which(name), self.folder / name)
+        if compositor.xwayland:
+            self._open_x11_sockets()
+        # the compositor is no Qt program of ours: it picks its own platform
+        environment = {k: v for k, v in self.environment.items() if k != "QT_QPA_PLATFORM"}
+        self._spawn(command, group=True, environment=dict(environment, **compositor.environment))
+        socket = self.runtime / WAYLAND_SOCKET
+        wait_until(socket.exists, f"{name} to open its socket", timeout=30)
+        self.environment.pop("QT_QPA_PLATFORM")
+        self.environment.update(compositor.session, WAYLAND_DISPLAY=WAYLAND_SOCKET)
+        if compositor.xwayland:
+            told = self.runtime / "x11-display"
+            lines = wait_until(
+                lambda: told.exists() and told.read_text().split(), f"{name}'s XWayland", 30
+            )
+            self.display_name, self.environment["XAUTHORITY"] = lines
+            self.environment["DISPLAY"] = self.display_name
+
+    def _connect_x11(self):
+        """python-xlib reads the display's cookie from this process's environment alone."""
+        if "XAUTHORITY" not in self.environment:
+            return Display(self.display_name)
+        saved = os.environ.get("XAUTHORITY")
+        os.environ["XAUTHORITY"] = self.environment["XAUTHORITY"]
+        try:
+            return Display(self.display_name)
+        finally:
+            if saved is None:
+                del os.environ["XAUTHORITY"]
+            else:
+                os.environ["XAUTHORITY"] = saved
+
+    @staticmethod
+    def _open_x11_sockets():
+        X11_SOCKETS.mkdir(mode=0o1777, exist_ok=True)
+        if X11_SOCKETS.stat().st_mode & 0o1777 != 0o1777:
+            try:
+                X11_SOCKETS.chmod(0o1777)
+            except PermissionError:
+                raise RuntimeError(f"{X11_SOCKETS} must be open to all (chmod 1777)") from None
 
     def photograph_output(self):
-        """What weston shows, as weston-screenshooter reads it."""
+        """What the compositor shows, whole, as an RGB picture."""
+        return getattr(self, self.compositor.photographer)()
+
+    def _photograph_by_screenshooter(self):
         folder = Path(tempfile.mkdtemp(dir=self.folder))
         subprocess.run(
             ["weston-screenshooter"], cwd=folder, env=self.environment, check=True,
@@ -316,6 +431,78 @@ class VirtualDesktop:
         (taken,) = folder.glob("*.png")
         with Image.open(taken) as image:
             return image.convert("RGB")
+
+    def _photograph_by_kwin(self):
+        """KWin writes the screen's raw pixels into a pipe and tells their layout."""
+        from gi.repository import Gio, GLib
+
+        read_end, write_end = os.pipe()
+        fds = Gio.UnixFDList.new_from_array([write_end])
+        try:
+            reply, _ = self._session_call(
+                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+                "CaptureActiveScreen",
+                # the screen's own pixels, not scaled down to its size in logical pixels
+                GLib.Variant("(a{sv}h)", ({"native-resolution": GLib.Variant("b", True)}, 0)),
+                fds,
+            )
+        finally:
+            # the pipe ends only once no writing end is left here
+            for fd in fds.steal_fds():
+                os.close(fd)
+        with os.fdopen(read_end, "rb") as pipe:
+            pixels = pipe.read()
+        layout = reply.unpack()[0]
+        width, height, stride = layout["width"], layout["height"], layout["stride"]
+        # QImage's 32-bit formats, blue first in memory on a little-endian machine
+        return Image.frombytes("RGB", (width, height), pixels, "raw", "BGRX", stride)
+
+    def placed_frames(self):
+        """caption -> (left, top, width, height) of each window's frame, as the compositor placed
+        it, told by a script it runs and prints to its log."""
+        from gi.repository import GLib
+
+        script = Path(tempfile.mkdtemp(dir=self.folder)) / "placed.js"
+        script.write_text(
+            # KWin 6 lists windows as windowList, KWin 5 as clientList
+            "const windows = workspace.windowList ? workspace.windowList()"
+            " : workspace.clientList();"
+            "for (const w of windows) {"
+            " const f = w.frameGeometry;"
+            ' print("placed " + JSON.stringify([w.caption, f.x, f.y, f.width, f.height])); }'
+        )
+        log = self.folder / f"{Path(self.compositor.command[0]).name}.log"
+        before = log.read_bytes().count(b"\n")
+        self._session_call(
+            "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+            GLib.Variant("(ss)", (str(script), script.parent.name)),
+        )
+        self._session_call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "start", None)
+
+        def printed():
+            lines = log.read_text(errors="replace").splitlines()[before:]
+            found = [json.loads(line.split("placed ", 1)[1])
+                     for line in lines if "placed [" in line]
+            return {caption: tuple(place) for caption, *place in found} or None
+
+        return wait_until(printed, "the compositor's script to tell the windows' places", 30)
+
+    def _session_call(self, name, path, interface, method, parameters, fds=None):
+        """Calls a method on the desktop's session bus, over a connection of our own."""
+        from gi.repository import Gio
+
+        flags = Gio.DBusConnectionFlags
+        bus = Gio.DBusConnection.new_for_address_sync(
+            self.environment["DBUS_SESSION_BUS_ADDRESS"],
+            flags.AUTHENTICATION_CLIENT | flags.MESSAGE_BUS_CONNECTION, None, None,
+        )
+        try:
+            return bus.call_with_unix_fd_list_sync(
+                name, path, interface, method, parameters, None, Gio.DBusCallFlags.NONE,
+                30000, fds, None,
+            )
+        finally:
+            bus.close_sync(None)
 
     def close(self):
         self._stack.close()
@@ -398,6 +585,18 @@ class VirtualDesktop:
         )
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
+    @property
+    def x11_managed(self):
+        """Whether a window manager frames the X display's windows: one started here, or the
+        compositor whose XWayland the display is."""
+        return bool(self.window_manager or (self.compositor and self.compositor.xwayland))
+
+    def allowed_actions(self, window):
+        """What the window manager offers for the window, by EWMH's action names."""
+        actions = window.get_full_property(self.atom("_NET_WM_ALLOWED_ACTIONS"), Xatom.ATOM)
+        names = {self.x.get_atom_name(atom) for atom in (actions.value if actions else [])}
+        return {name.removeprefix("_NET_WM_ACTION_") for name in names}
+
     def _attributes(self, window):
         try:
             return window.get_attributes()
@@ -433,7 +632,7 @@ class VirtualDesktop:
                 continue
             # mutter's frames are windows of its helper program, with a class and the title of
             # the window they hold
-            application = managed if self.window_manager else hint is not None
+            application = managed if self.x11_managed else hint is not None
             if application:
                 if window_class is None or (hint is not None and hint[1] == window_class):
                     found.append(window)
@@ -473,6 +672,12 @@ class VirtualDesktop:
         except error.XError:
             extents = None
         return tuple(extents.value) if extents else (0, 0, 0, 0)
+
+    def centred_at(self, window, size):
+        """Where the window's inside lies when it is centred on the screen with its frame."""
+        left, right, top, bottom = self.frame_extents(window)
+        outer = (size[0] + left + right, size[1] + top + bottom)
+        return ((self.screen[0] - outer[0]) / 2 + left, (self.screen[1] - outer[1]) / 2 + top)
 
     def frame_of(self, window):
         """The top-level window that holds window: its frame, or itself without a manager."""
@@ -588,7 +793,7 @@ class VirtualDesktop:
             elif event.type == X.MapNotify and event.event == self.root:
                 self.shown_at[event.window.id] = [self._places.get(event.window.id)]
                 # a manager's own windows, its frames and tooltips, are not an application's
-                if not self.window_manager and not event.override:
+                if not self.x11_managed and not event.override:
                     self.mapped.append(event.window)
             elif event.type == X.ReparentNotify and event.event == self.root:
                 # a window manager takes each window it is asked to show into a frame

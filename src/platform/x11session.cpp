@@ -60,7 +60,9 @@ X11Session Ask(xcb_connection_t* connection) {
     }
     session.managerHonoursMotifResize = name == "Xfwm4";
     session.placement = FramePlacement::CentreGravity;
-    if (name == "Openbox") {
+    // The X server is XWayland where the program runs on X11 inside a Wayland session.
+    const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (name == "Openbox" || xwayland) {
         const auto supported =
             Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);
         if (supported && supported->format == 32) {

@@ -24,8 +24,9 @@ enum class FramePlacement {
     // The manager puts the frame's centre where the window's is when the window asks for centre
     // gravity (ICCCM): all managers we know but openbox.
     CentreGravity,
-    // openbox moves a centre-gravity frame down by half its title bar, but tells the frame's sides
-    // before the map when asked (EWMH), and at once: the program centres the frame itself.
+    // openbox moves a centre-gravity frame down by half its title bar, and mutter on XWayland
+    // leaves the window where it asked to be and puts the frame around it; both tell the frame's
+    // sides before the map when asked (EWMH), and at once: the program centres the frame itself.
     AskFrameFirst,
 };
 

@@ -1,26 +1,47 @@
-"""The program as a native Wayland client on weston, with Qt's own title bar and borders, read
-and driven over AT-SPI as on X11; the compositor, not the program, places the windows there."""
+"""The program on Wayland compositors, read and driven over AT-SPI as on X11: weston, told to use
+Wayland, where Qt draws its own title bar and borders; and the compositors of KDE Plasma's and
+GNOME's own sessions, KWin and mutter, where the program chooses for itself as it does for their
+users: natively on KWin, which frames it, and on mutter's XWayland, where mutter frames it as
+on GNOME's X11 session."""
 
 import re
 from pathlib import Path
 
 import pytest
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role
 from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
-from virtual_desktop import held_still
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, Role
+from virtual_desktop import COMPOSITORS, held_still, wait_until
 
-pytestmark = [pytest.mark.forked, pytest.mark.compositor("weston")]
+pytestmark = pytest.mark.forked
 
 # The Wayland requests the program makes, written to its log by libwayland.
 SHOWS_ITS_REQUESTS = {"WAYLAND_DEBUG": "1"}
 LEAKS_NOT_OURS = Path(__file__).with_name("wayland-leaks.supp")
+# xdg-decoration's mode in which the compositor draws the title bar and borders
+SERVER_SIDE = 2
 
 
-def photograph(desktop, file_name):
-    """Saves weston's whole output, where the compositor put the window, once it holds still."""
-    output = held_still(desktop.photograph_output, "weston's output to hold still", 30,
-                        interval=0.2)
-    output.save(file_name)
+def under(names):
+    """Runs a test on a desktop of each named compositor, its row of COMPOSITORS given to it."""
+    return pytest.mark.parametrize(
+        "compositor",
+        [pytest.param(COMPOSITORS[name], marks=pytest.mark.compositor(name), id=name)
+         for name in names],
+    )
+
+
+UNDER_EACH_COMPOSITOR = under(COMPOSITORS)
+
+
+def photograph(desktop, title, file_name):
+    """Saves what a person sees once it holds still: the compositor's whole output, where the
+    compositor put the window, or where it cannot be read, the window in its frame on X11."""
+    if desktop.compositor.photographer:
+        take = desktop.photograph_output
+    else:
+        window = desktop.window_titled(title, WAIT)
+        take = lambda: desktop.capture(desktop.frame_of(window))  # noqa: E731
+    held_still(take, "the screen to hold still", 30, interval=0.2).save(file_name)
 
 
 def proxy(interface, number=r"(\d+)"):
@@ -30,8 +51,9 @@ def proxy(interface, number=r"(\d+)"):
 
 
 def intro_surface(log):
-    """The intro's size limits and window geometry as the program last asked for them: the
-    intro is the first toplevel it makes, and its ids are another's once it is destroyed."""
+    """The intro's size limits, window geometry and decoration modes as the program last asked
+    for and was told them: the intro is the first toplevel it makes, and its ids are another's
+    once it is destroyed."""
     made = rf"{proxy('xdg_surface')}\.get_toplevel\(new id {proxy('xdg_toplevel')}\)"
     toplevel = re.search(made, log)
     assert toplevel, "the program made no toplevel window"
@@ -45,20 +67,31 @@ def intro_surface(log):
         return tuple(int(n) for n in found[-1].split(","))
 
     geometry = last("set_window_geometry", proxy("xdg_surface", surface))
+    modes = re.findall(rf"{proxy('zxdg_toplevel_decoration_v1')}\.configure\((\d+)\)", log)
     return (
         last("set_min_size", proxy("xdg_toplevel", top)),
         last("set_max_size", proxy("xdg_toplevel", top)),
         geometry[2:],
+        {int(mode) for _, mode in modes},
     )
 
 
-def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, desktop, screenshots):
+def started(reader, desktop, environment=None):
+    """The program started for a screen reader, its Wayland requests in its log."""
     # under LeakSanitizer, what libwayland keeps to the end is not the program's
     sanitizer = desktop.environment.get("LSAN_OPTIONS", "")
     suppressed = f"{sanitizer}:suppressions={LEAKS_NOT_OURS}".lstrip(":")
-    running = reader.start(dict(SHOWS_ITS_REQUESTS, LSAN_OPTIONS=suppressed))
+    return reader.start(dict(SHOWS_ITS_REQUESTS, LSAN_OPTIONS=suppressed, **(environment or {})))
+
+
+@UNDER_EACH_COMPOSITOR
+def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(
+    reader, desktop, screenshots, compositor
+):
+    name = desktop.compositor_name
+    started(reader, desktop)
     intro = reader.window(INTRO)
-    photograph(desktop, screenshots / "intro-weston.png")
+    photograph(desktop, INTRO, screenshots / f"intro-{name}.png")
     reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
 
     questionnaire = reader.window(QUESTIONNAIRE)
@@ -67,19 +100,73 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(reader, deskto
     reader.set_text(reader.find(questionnaire, Role.TEXT, ELO_EDIT), "1500")
     for number in (1, 19, 20):
         reader.tick(questionnaire, number)
-    photograph(desktop, screenshots / "questionnaire-weston.png")
+    photograph(desktop, QUESTIONNAIRE, screenshots / f"questionnaire-{name}.png")
     reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
 
     result = reader.window(RESULT)
-    photograph(desktop, screenshots / "result-weston.png")
+    photograph(desktop, RESULT, screenshots / f"result-{name}.png")
     reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
     reader.expect_exit(0)
 
-    # The compositor counts Qt's title bar and borders in the size limits: the intro's real
-    # surface lies within them, so none squeezes it, and it may grow by nothing (Qt 6.4 passes
-    # the inside's least size on, which the surface, with the frame, is above).
-    least, most, surface = intro_surface(running.log())
-    assert all(a <= b for a, b in zip(least, surface)), f"{surface} is below the least {least}"
-    assert most == surface, f"the intro may be {most} at most, with a surface of {surface}"
+
+@UNDER_EACH_COMPOSITOR
+def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
+    running = started(reader, desktop)
+    reader.window(INTRO)
     inside = CLIENT_SIZES[INTRO]
-    assert all(a >= b for a, b in zip(surface, inside)), f"{surface} clips the inside {inside}"
+    if compositor.program_on_x11:
+        window = desktop.window_titled(INTRO, WAIT)
+        assert "xdg_toplevel" not in running.log(), "the program made a Wayland window too"
+        # a fixed size, which the compositor's frame does not maximise, and no edge to drag
+        hints = window.get_wm_normal_hints()
+        assert (hints.min_width, hints.min_height) == inside
+        assert (hints.max_width, hints.max_height) == inside
+        offered = wait_until(lambda: desktop.allowed_actions(window), "the actions offered", WAIT)
+        assert not {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & offered, sorted(offered)
+
+        def title_bar():
+            left, right, top, bottom = desktop.frame_extents(window)
+            return top > max(left, right, bottom)
+
+        # the compositor's title bar, and the frame centred on the screen
+
+        wait_until(title_bar, "the compositor's title bar on the intro", WAIT)
+        wait_until(
+            lambda: all(
+                abs(a - b) <= 1
+                for a, b in zip(desktop.geometry(window)[:2], desktop.centred_at(window, inside))
+            ),
+            "the intro to be centred with its frame",
+            WAIT,
+        )
+        return
+
+    least, most, surface, modes = intro_surface(running.log())
+    if compositor.frames_wayland_windows:
+        # the compositor draws the frame: the limits are the inside's, fixed both ways
+        assert modes == {SERVER_SIDE}, f"decoration modes {modes}"
+        assert least == most == surface == inside, (least, most, surface)
+    else:
+        # Qt's own frame, which the compositor counts in the size limits: the intro's surface
+        # lies within them, so none squeezes it, and it may grow by nothing (Qt 6.4 passes the
+        # inside's least size on, which the surface, with the frame, is above)
+        assert SERVER_SIDE not in modes, f"decoration modes {modes}"
+        assert all(a <= b for a, b in zip(least, surface)), f"{surface} is below {least}"
+        assert most == surface, f"the intro may be {most} at most, with a surface of {surface}"
+        assert all(a >= b for a, b in zip(surface, inside)), f"{surface} clips the inside"
+    # where the compositor tells where it placed the window
+    if compositor.scripted:
+        frame = desktop.placed_frames()[INTRO]
+        assert (frame[3] > inside[1]) == compositor.frames_wayland_windows, f"frame {frame}"
+        screen = desktop.screen
+        centred = ((screen[0] - frame[2]) // 2, (screen[1] - frame[3]) // 2)
+        placed_centred = all(abs(a - b) <= 1 for a, b in zip(frame[:2], centred))
+        assert placed_centred == compositor.centres_new_windows, f"frame at {frame}"
+
+
+@under(name for name, compositor in COMPOSITORS.items() if compositor.program_on_x11)
+def test_a_user_who_names_wayland_keeps_it(reader, desktop, compositor):
+    running = started(reader, desktop, {"QT_QPA_PLATFORM": "wayland"})
+    reader.window(INTRO)
+    least, most, surface, _ = intro_surface(running.log())
+    assert all(a >= b for a, b in zip(surface, CLIENT_SIZES[INTRO])), (least, most, surface)

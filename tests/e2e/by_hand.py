@@ -68,7 +68,7 @@ class User:
 
         def placed():
             left, top, width, height = self.desktop.geometry(window) or (None,) * 4
-            expected = self.centred_at(window, size)
+            expected = self.desktop.centred_at(window, size)
             # Within a pixel, and one more where the frame's sides are halves of the program's.
             return (width, height) == size and all(
                 abs(a - b) <= self.desktop.scale for a, b in zip((left, top), expected)
@@ -78,7 +78,7 @@ class User:
             wait_until(placed, f"{title!r} to be {size[0]}x{size[1]}, centred", DRAW_WITHIN)
         except AssertionError as failure:
             raise AssertionError(
-                f"{failure}: its inside at {self.centred_at(window, size)}; it is at"
+                f"{failure}: its inside at {self.desktop.centred_at(window, size)}; it is at"
                 f" {self.desktop.geometry(window)}"
             ) from None
         wait_until(
@@ -92,13 +92,6 @@ class User:
             places = self.desktop.places_since_shown(self.desktop.frame_of(window))
             assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
         return window
-
-    def centred_at(self, window, size):
-        """Where the window's inside lies when it is centred on the screen with its frame."""
-        left, right, top, bottom = self.desktop.frame_extents(window)
-        outer = (size[0] + left + right, size[1] + top + bottom)
-        screen = self.desktop.screen
-        return ((screen[0] - outer[0]) / 2 + left, (screen[1] - outer[1]) / 2 + top)
 
     def expect_framed(self, window, title):
         wm_state = self.desktop.atom("WM_STATE")

@@ -27,13 +27,6 @@ REAL_WINDOW_MANAGERS = pytest.mark.parametrize(
 MAXIMISES_A_FIXED_BORDER = "xfwm4"
 
 
-def allowed_actions(desktop, window):
-    """What the window manager offers for the window, by EWMH's action names."""
-    actions = window.get_full_property(desktop.atom("_NET_WM_ALLOWED_ACTIONS"), Xatom.ATOM)
-    names = {desktop.x.get_atom_name(atom) for atom in (actions.value if actions else [])}
-    return {name.removeprefix("_NET_WM_ACTION_") for name in names}
-
-
 def outer_corner(desktop, window):
     """The screen point where a hand takes the window's frame by its bottom right corner: just
     inside a frame with edges to take (openbox, xfwm4), just outside one with none or with a
@@ -141,7 +134,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
         return desktop.geometry(window)[2:]
 
     intro = user.open_intro()
-    offered = allowed_actions(desktop, intro)
+    offered = desktop.allowed_actions(intro)
     assert "RESIZE" not in offered
     maximises = desktop.window_manager == MAXIMISES_A_FIXED_BORDER
     assert ("MAXIMIZE_HORZ" in offered) == maximises, f"the intro is offered {sorted(offered)}"
@@ -154,7 +147,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     user.click(intro, INTRO_BUTTON)
     # The same drag on a window with an ordinary border does resize it.
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
-    assert "RESIZE" in allowed_actions(desktop, questionnaire)
+    assert "RESIZE" in desktop.allowed_actions(questionnaire)
     assert dragged_by_its_corner(questionnaire, -60, True) != CLIENT_SIZES[QUESTIONNAIRE]
 
 
@@ -171,7 +164,7 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
         _, window = user.open_questionnaire()
         # A box has the focus rather than an edit, whose cursor blinks.
         user.tick(window, 1)
-    assert "MAXIMIZE_HORZ" in allowed_actions(desktop, window)
+    assert "MAXIMIZE_HORZ" in desktop.allowed_actions(window)
     # The pointer rests where neither picture has a control under it.
     desktop.xdotool("mousemove", str(desktop.screen[0] - 1), str(desktop.screen[1] - 1))
     designed = user.painted(window)

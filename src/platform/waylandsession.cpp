@@ -1,0 +1,64 @@
+#include "waylandsession.h"
+
+#include <QtGlobal>
+
+#ifdef PROJECT1_WAYLAND_CLIENT
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <cstring>
+#endif
+
+namespace platform {
+
+QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variable,
+                           const std::function<WaylandFrames()>& askCompositor) {
+    // A user who names a platform keeps it; a socket handed down is Qt's to take, not ours.
+    if (!variable("QT_QPA_PLATFORM").isEmpty() || !variable("WAYLAND_SOCKET").isEmpty() ||
+        variable("DISPLAY").isEmpty()) {
+        return {};
+    }
+    // Where Qt 6 goes to Wayland by itself: the session says so, or names no type but a socket.
+    const QByteArray session = variable("XDG_SESSION_TYPE");
+    if (session != "wayland" && (!session.isEmpty() || variable("WAYLAND_DISPLAY").isEmpty())) {
+        return {};
+    }
+    // Without the compositor's frame, Qt's own title bar stands out on that desktop, the
+    // compositor would not place the windows, and Qt 6.4 offers to maximise the fixed intro.
+    return askCompositor() == WaylandFrames::DrawnByProgram ? QByteArray("xcb") : QByteArray();
+}
+
+WaylandFrames AskWaylandFrames() {
+#ifndef PROJECT1_WAYLAND_CLIENT
+    // Built for a window system without Wayland, nothing to ask.
+    return WaylandFrames::NoCompositor;
+#else
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) return WaylandFrames::NoCompositor;
+    bool offered = false;
+    static constexpr wl_registry_listener kListener = {
+        [](void* data, wl_registry* /*registry*/, std::uint32_t /*name*/, const char* interface,
+           std::uint32_t /*version*/) {
+            // The protocol by which Qt asks the compositor for its frame.
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
+                *static_cast<bool*>(data) = true;
+            }
+        },
+        [](void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kListener, &offered);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    if (!answered) return WaylandFrames::NoCompositor;
+    return offered ? WaylandFrames::DrawnByCompositor : WaylandFrames::DrawnByProgram;
+#endif
+}
+
+void ChooseWindowSystem() {
+    const QByteArray chosen =
+        WindowSystemFor([](const char* name) { return qgetenv(name); }, AskWaylandFrames);
+    if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
+}
+
+}  // namespace platform
