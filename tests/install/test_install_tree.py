@@ -1,12 +1,13 @@
-"""The build installed into a fresh prefix, as a Linux desktop finds the program there: the
-binary, a valid desktop entry, the icon at every size in the hicolor theme and valid AppStream
-metadata that point at one another."""
+"""The build installed into a fresh prefix (or the package installed by apt, with --installed
+/usr), as a Linux desktop finds the program there: the binary, a valid desktop entry, the icon at
+every size in the hicolor theme and valid AppStream metadata that point at one another."""
 
 import configparser
 import os
 import re
 import subprocess
 import xml.etree.ElementTree as ET
+from pathlib import Path
 
 import pytest
 from common import ICON_SIZES, tool
@@ -14,7 +15,11 @@ from PIL import Image
 
 
 @pytest.fixture(scope="module")
-def prefix(request, build_dir, tmp_path_factory):
+def prefix(request, tmp_path_factory):
+    installed = request.config.getoption("--installed")
+    if installed:
+        return Path(installed)
+    build_dir = request.getfixturevalue("build_dir")
     folder = tmp_path_factory.mktemp("prefix")
     cmake = request.config.getoption("--cmake")
     subprocess.run([cmake, "--install", str(build_dir), "--prefix", str(folder)], check=True,
