@@ -38,9 +38,9 @@ wine=(
     wine wine64 fonts-liberation xvfb openbox dbus-daemon xdotool
     python3-pytest python3-tenacity python3-xlib python3-pil python3-pefile
 )
-# reprotest varies the clock with faketime, file order with disorderfs, the user through sudo
+# reprotest varies the clock with faketime and the order of files with disorderfs
 reprotest=(
-    reprotest diffoscope-minimal faketime disorderfs locales-all sudo fakeroot dpkg-dev
+    reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
 )
 installed=(
     xvfb dbus-daemon xdotool desktop-file-utils appstream

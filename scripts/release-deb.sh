@@ -2,7 +2,7 @@
 # The Debian package of a release, made by scripts/release.sh in a pristine root of the Debian
 # release it is for (scripts/debian-root.sh): the source tarball unpacked, its version marked with
 # the release (0.3.0~deb12), and the package built twice by reprotest under different build
-# folders, users, locales, time zones, umasks, clocks and file orders; the two must be identical.
+# folders, locales, time zones, umasks, clocks and file orders; the two must be identical.
 #   SOURCE_DATE_EPOCH=SECONDS bash scripts/release-deb.sh TARBALL FOLDER
 # Leaves project1_VERSION~debNN_ARCH.deb in FOLDER, and diffoscope's report there if they differ.
 set -euo pipefail
@@ -41,17 +41,14 @@ mv debian/changelog.new debian/changelog
 echo "== installing the build dependencies of project1 $version"
 DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q ./
 
-# the second build runs as a user of its own, which reprotest reaches through sudo
-id builder >/dev/null 2>&1 || useradd --create-home --user-group builder
-
 echo "== building project1 $version twice under reprotest"
 rm -rf "$output"
 mkdir -p "$output"
 store=$work/store
 status=0
-# domain_host would need a network namespace of its own, which a chroot on this machine lacks
-reprotest --verbosity 1 --store-dir "$store" \
-    --vary=user_group.available+=builder:builder,-domain_host \
+# Not varied: the user, as reprotest reaches another one with `sudo -h localhost`, which Debian
+# 12's sudo refuses; the host and domain names, which need sudo as well.
+reprotest --verbosity 1 --store-dir "$store" --vary=-user_group,-domain_host \
     --diffoscope-arg="--text=$output/diffoscope.txt" \
     --build-command 'dpkg-buildpackage --no-sign --build=binary' \
     . '../project1_*.deb' || status=$?
