@@ -27,8 +27,10 @@ snapshot >/tmp/before-install
 echo "== apt install $(basename "$deb")"
 "${apt[@]}" install "$deb"
 echo "== the installed program, its desktop entry, icons and AppStream data"
-python3 -m pytest -v -p no:cacheprovider tests/install/test_install_tree.py --installed /usr
-python3 -m pytest -v -p no:cacheprovider tests/e2e/test_drive_program.py \
+version=$(dpkg-deb --field "$deb" Version)
+/usr/bin/python3 -m pytest -v -p no:cacheprovider tests/install/test_install_tree.py \
+    --installed /usr --program-version "${version%%~*}"
+/usr/bin/python3 -m pytest -v -p no:cacheprovider tests/e2e/test_drive_program.py \
     -k 'walks_through_all_three_windows and bare' --program /usr/bin/project1
 
 echo "== apt remove project1"

@@ -17,6 +17,8 @@ if [[ -n $(git status --porcelain --untracked-files=all) ]]; then
     echo "release.sh: a release is made of committed work only; commit or remove the above" >&2
     exit 1
 fi
+# diffoscope to show where two builds differ, and the locales the second builds are made in
+bash scripts/install-deps.sh reprotest
 version=$(bash scripts/version.sh)
 packaged=$(dpkg-parsechangelog --show-field Version)
 if [[ $packaged != "$version" ]]; then
