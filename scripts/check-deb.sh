@@ -29,7 +29,7 @@ echo "== apt install $(basename "$deb")"
 echo "== the installed program, its desktop entry, icons and AppStream data"
 version=$(dpkg-deb --field "$deb" Version)
 /usr/bin/python3 -m pytest -v -p no:cacheprovider tests/install/test_install_tree.py \
-    --installed /usr --program-version "${version%%~*}"
+    --installed project1 --program-version "${version%%~*}"
 /usr/bin/python3 -m pytest -v -p no:cacheprovider tests/e2e/test_drive_program.py \
     -k 'walks_through_all_three_windows and bare' --program /usr/bin/project1
 

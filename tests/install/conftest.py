@@ -9,8 +9,8 @@ from options import required_option
 def pytest_addoption(parser):
     parser.addoption("--build-dir", help="the CMake build folder to install from")
     parser.addoption("--cmake", default="cmake", help="the cmake that configured it")
-    parser.addoption("--installed", help="a prefix the program is already installed in, such as"
-                     " /usr by its Debian package, to check instead of installing the build")
+    parser.addoption("--installed", help="the Debian package installed by apt to check in /usr,"
+                     " instead of installing the build")
 
 
 @pytest.fixture(scope="session")
