@@ -43,7 +43,7 @@ reprotest=(
     reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
 )
 installed=(
-    xvfb dbus-daemon xdotool desktop-file-utils appstream
+    xvfb dbus-daemon xdotool xclip desktop-file-utils appstream
     python3-pytest python3-tenacity python3-xlib python3-pil
 )
 
