@@ -56,6 +56,22 @@ git archive HEAD | (umask 077 && tar -C "$work/checkout" -xf -)
     bash scripts/source-tarball.sh ../tarball >/dev/null)
 remade "$(basename "$tarball")" "$tarball" "$work/tarball/$(basename "$tarball")"
 
+declare -A debs
+for release in bookworm trixie; do
+    echo "== the Debian package for $release, built twice in a pristine root of its own"
+    built=$work/deb-$release
+    bash scripts/debian-root.sh --import "$tarball" --export "$built" "$release" \
+        "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH bash scripts/release-deb.sh $tarball $built"
+    cp "$built"/project1_*.deb "$output/"
+    debs[$release]=$output/$(basename "$built"/project1_*.deb)
+done
+
+echo "== each Debian package installed, walked through and removed in a pristine root"
+for release in bookworm trixie; do
+    bash scripts/debian-root.sh --import "${debs[$release]}" "$release" \
+        "bash scripts/check-deb.sh ${debs[$release]}"
+done
+
 echo "== the Windows program, built twice from the tarball"
 for build in first second; do
     mkdir -p "$work/win64-$build"
@@ -68,21 +84,7 @@ exe=$output/project1-$version-win64.exe
 cp "$work/win64-first/project1-$version/build/win64/project1.exe" "$exe"
 remade "$(basename "$exe")" "$exe" "$work/win64-second/project1-$version/build/win64/project1.exe"
 
-declare -A debs
-for release in bookworm trixie; do
-    echo "== the Debian package for $release, built twice in a pristine root of its own"
-    built=$work/deb-$release
-    bash scripts/debian-root.sh --import "$tarball" --export "$built" "$release" \
-        "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH bash scripts/release-deb.sh $tarball $built"
-    cp "$built"/project1_*.deb "$output/"
-    debs[$release]=$output/$(basename "$built"/project1_*.deb)
-done
-
-echo "== each file as its user takes it"
-for release in bookworm trixie; do
-    bash scripts/debian-root.sh --import "${debs[$release]}" "$release" \
-        "bash scripts/check-deb.sh ${debs[$release]}"
-done
+echo "== the Windows program walked through under Wine"
 (cd "$work/win64-first/project1-$version" && bash scripts/build-win64.sh --test)
 
 (cd "$output" && sha256sum -- *.tar.gz *.deb *.exe >SHA256SUMS)
