@@ -2,8 +2,9 @@
 # Makes a release of the committed tree into build/release/: the source tarball, the Debian package
 # for Debian 12 and for Debian 13 (each built in a pristine root of its release), the Windows
 # program and SHA256SUMS over them. Each is made twice, in other folders, under another locale,
-# time zone and umask (the packages also as another user, at another time and in another file
-# order), and the two must be the same bytes; then each is checked as its user takes it.
+# time zone and umask (the packages also at another time, with another home and PATH, and in
+# another file order), and the two must be the same bytes; then each is checked as its user
+# takes it.
 #   bash scripts/release.sh
 # Needs root (scripts/debian-root.sh) and a tree with no uncommitted change. Every date in the
 # files is the last commit's.
