@@ -9,6 +9,8 @@
 #                  so a Qt built once for another platform is built once for every run
 #   --export PATH  after the command, copies the tree's PATH (a file or folder, relative to the
 #                  project) out of the root into the same PATH here; may be given more than once
+#   --import PATH  before the command, copies PATH here into the same PATH of the root's tree, even
+#                  from a build folder, which the copy leaves out; may be given more than once
 # Needs root: debootstrap, mount and chroot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +19,9 @@ source_dir=$PWD
 keep=false
 lend_cache=false
 exports=()
+imports=()
 usage() {
-    echo "usage: $0 [--keep] [--cache] [--export PATH]... RELEASE COMMAND" >&2
+    echo "usage: $0 [--keep] [--cache] [--import PATH]... [--export PATH]... RELEASE COMMAND" >&2
     echo "       (e.g. $0 trixie 'bash scripts/test.sh')" >&2
     exit 2
 }
@@ -29,6 +32,11 @@ while [[ ${1:-} == --* ]]; do
         --export)
             [[ $# -ge 2 && $2 != /* && $2 != *..* ]] || usage
             exports+=("$2")
+            shift
+            ;;
+        --import)
+            [[ $# -ge 2 && $2 != /* && $2 != *..* && -e $2 ]] || usage
+            imports+=("$2")
             shift
             ;;
         *) usage ;;
@@ -127,6 +135,10 @@ fi
 mkdir -p "$root/root/project"
 tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./.cache -cf - . |
     tar -C "$root/root/project" -xf -
+for path in "${imports[@]}"; do
+    mkdir -p "$(dirname "$root/root/project/$path")"
+    cp -a "$source_dir/$path" "$root/root/project/$path"
+done
 
 echo "== Debian $release root: $command"
 status=0

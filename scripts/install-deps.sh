@@ -5,6 +5,8 @@
 #   native  the build, the program, the tests and the Debian package: the README's two commands
 #   win64   the Windows program: Debian's Qt source built with MinGW-w64 (build-win64.sh)
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
+#   reprotest  building a release's Debian package twice and comparing the two (release-deb.sh)
+#   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
 set -euo pipefail
 
 native=(
@@ -37,6 +39,14 @@ wine=(
     wine wine64 fonts-liberation xvfb openbox dbus-daemon xdotool
     python3-pytest python3-tenacity python3-xlib python3-pil python3-pefile
 )
+# reprotest varies the clock with faketime and the order of files with disorderfs
+reprotest=(
+    reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
+)
+installed=(
+    xvfb dbus-daemon xdotool xclip desktop-file-utils appstream
+    python3-pytest python3-tenacity python3-xlib python3-pil
+)
 
 packages=()
 for group in "${@:-native}"; do
@@ -44,7 +54,13 @@ for group in "${@:-native}"; do
         native) packages+=("${native[@]}") ;;
         win64) packages+=("${win64[@]}") ;;
         wine) packages+=("${wine[@]}") ;;
-        *) echo "usage: bash scripts/install-deps.sh [native | win64 | wine]..." >&2; exit 2 ;;
+        reprotest) packages+=("${reprotest[@]}") ;;
+        installed) packages+=("${installed[@]}") ;;
+        *)
+            echo "usage: bash scripts/install-deps.sh" \
+                "[native | win64 | wine | reprotest | installed]..." >&2
+            exit 2
+            ;;
     esac
 done
 

@@ -9,6 +9,8 @@ from options import required_option
 def pytest_addoption(parser):
     parser.addoption("--build-dir", help="the CMake build folder to install from")
     parser.addoption("--cmake", default="cmake", help="the cmake that configured it")
+    parser.addoption("--installed", help="the Debian package installed by apt to check in /usr,"
+                     " instead of installing the build")
 
 
 @pytest.fixture(scope="session")

@@ -1,12 +1,14 @@
-"""The build installed into a fresh prefix, as a Linux desktop finds the program there: the
-binary, a valid desktop entry, the icon at every size in the hicolor theme and valid AppStream
-metadata that point at one another."""
+"""The build installed into a fresh prefix (or the Debian package installed by apt, with
+--installed project1), as a Linux desktop finds the program there: the binary, a valid desktop
+entry, the icon at every size in the hicolor theme and valid AppStream metadata that point at one
+another."""
 
 import configparser
 import os
 import re
 import subprocess
 import xml.etree.ElementTree as ET
+from pathlib import Path
 
 import pytest
 from common import ICON_SIZES, tool
@@ -14,14 +16,31 @@ from PIL import Image
 
 
 @pytest.fixture(scope="module")
-def prefix(request, build_dir, tmp_path_factory):
+def installed(request, tmp_path_factory):
+    """The prefix and the files installed there: the build's, or the Debian package's by dpkg."""
+    package = request.config.getoption("--installed")
+    if package:
+        listing = subprocess.run(["dpkg-query", "--listfiles", package], check=True,
+                                 capture_output=True, text=True).stdout.splitlines()
+        return Path("/usr"), {Path(line) for line in listing if Path(line).is_file()}
+    build_dir = request.getfixturevalue("build_dir")
     folder = tmp_path_factory.mktemp("prefix")
     cmake = request.config.getoption("--cmake")
     subprocess.run([cmake, "--install", str(build_dir), "--prefix", str(folder)], check=True,
                    stdout=subprocess.DEVNULL)
-    installed = sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file())
-    print("installed:", *installed, sep="\n  ")
+    return folder, {p for p in folder.rglob("*") if p.is_file()}
+
+
+@pytest.fixture(scope="module")
+def prefix(installed):
+    folder, files = installed
+    print("installed:", *sorted(str(p.relative_to(folder)) for p in files), sep="\n  ")
     return folder
+
+
+def installed_here(installed, folder, pattern):
+    """The installed files that match the pattern in the folder, and no other package's."""
+    return sorted(path for path in folder.glob(pattern) if path in installed[1])
 
 
 def run_validator(command):
@@ -45,8 +64,9 @@ def test_the_program_and_its_icon_at_every_size_are_installed(prefix):
             assert image.format == "PNG" and image.size == (size, size), icon.relative_to(prefix)
 
 
-def test_the_desktop_entry_is_valid_and_starts_the_program_with_its_icon(prefix):
-    entry = the_one(sorted((prefix / "share/applications").glob("*.desktop")), "desktop entry")
+def test_the_desktop_entry_is_valid_and_starts_the_program_with_its_icon(prefix, installed):
+    entries = installed_here(installed, prefix / "share/applications", "*.desktop")
+    entry = the_one(entries, "desktop entry")
     output = run_validator([tool("desktop-file-validate", "desktop-file-utils"), str(entry)])
     # hints are advice; warnings and errors make menus drop or mangle an entry
     problems = [line for line in output.splitlines() if "warning:" in line or "error:" in line]
@@ -73,9 +93,10 @@ def no_homepage(appstreamcli):
 
 
 def test_the_appstream_data_is_valid_and_names_the_entry_and_this_version(
-    prefix, program_version
+    prefix, installed, program_version
 ):
-    path = the_one(sorted((prefix / "share/metainfo").glob("*.metainfo.xml")), "AppStream file")
+    metainfo = installed_here(installed, prefix / "share/metainfo", "*.metainfo.xml")
+    path = the_one(metainfo, "AppStream file")
     appstreamcli = tool("appstreamcli", "appstream")
     run_validator([appstreamcli, "validate", "--no-net", *no_homepage(appstreamcli), str(path)])
     component = ET.parse(path).getroot()

@@ -77,6 +77,11 @@ def test_the_control_fields_name_the_program_its_version_and_the_fonts(
     assert "fonts-liberation" in depends_names(depends), f"Depends: {depends}"
 
 
+def test_the_manual_page_is_of_this_version(program_version):
+    title = (SOURCE / "debian/project1.6").read_text(encoding="utf-8").splitlines()[0]
+    assert f'"project1 {program_version}"' in title, f"the manual page's title: {title}"
+
+
 def test_the_package_holds_the_program_entry_icons_and_documents_under_usr(deb):
     listing = output_of(["dpkg-deb", "--contents", str(deb)])
     files = {line.split()[-1].lstrip("."): line.split()[0] for line in listing.splitlines()}

@@ -38,3 +38,27 @@ def test_the_resources_are_the_icon_version_and_manifest_of_the_resource_script(
     assert icon_file(exe) == (RESOURCES / "icons/project1.ico").read_bytes()
     manifests = [body for kind, _, body in resources(exe) if kind == RT_MANIFEST]
     assert manifests == [(RESOURCES / "project1.manifest").read_bytes()]
+
+
+def test_the_program_has_aslr_with_high_entropy_dep_and_no_writable_code(exe):
+    """What the linker's --dynamicbase, --high-entropy-va and --nxcompat leave in the header."""
+    flags = exe.OPTIONAL_HEADER.DllCharacteristics
+    wanted = ["DYNAMIC_BASE", "HIGH_ENTROPY_VA", "NX_COMPAT"]
+    names = pefile.DLL_CHARACTERISTICS
+    assert [name for name in wanted if not flags & names[f"IMAGE_DLLCHARACTERISTICS_{name}"]] == []
+    # an image without relocations cannot be moved, whatever its flags say
+    assert not exe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS[
+        "IMAGE_FILE_RELOCS_STRIPPED"]
+    relocations = exe.OPTIONAL_HEADER.DATA_DIRECTORY[
+        pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+    assert relocations.Size > 0, "no base relocations"
+    scn = pefile.SECTION_CHARACTERISTICS
+    writable_code = [section.Name.rstrip(b"\0").decode() for section in exe.sections
+                     if section.Characteristics & scn["IMAGE_SCN_MEM_WRITE"]
+                     and section.Characteristics & scn["IMAGE_SCN_MEM_EXECUTE"]]
+    assert writable_code == [], "sections both writable and executable"
+
+
+def test_the_header_holds_no_link_time(exe):
+    # a release is rebuilt to the same bytes from the same source
+    assert exe.FILE_HEADER.TimeDateStamp == 0

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Debian package of a release, made by scripts/release.sh in a pristine root of the Debian
+# release it is for (scripts/debian-root.sh): the source tarball unpacked, its version marked with
+# the release (0.3.0~deb12), and the package built twice by reprotest under different build
+# folders, locales, time zones, umasks, clocks and file orders; the two must be identical.
+#   SOURCE_DATE_EPOCH=SECONDS bash scripts/release-deb.sh TARBALL FOLDER
+# Leaves project1_VERSION~debNN_ARCH.deb in FOLDER, and diffoscope's report there if they differ.
+set -euo pipefail
+
+[[ $# -eq 2 && -n ${SOURCE_DATE_EPOCH:-} ]] || {
+    echo "usage: SOURCE_DATE_EPOCH=SECONDS $0 TARBALL FOLDER" >&2
+    exit 2
+}
+tarball=$(realpath "$1")
+output=$(realpath -m "$2")
+scripts=$(dirname "$(realpath "$0")")
+release=$(. /etc/os-release && echo "$VERSION_ID")
+work=$(mktemp -d /tmp/release-deb.XXXXXX)
+
+bash "$scripts/install-deps.sh" reprotest
+tar -C "$work" -xzf "$tarball"
+sources=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
+cd "$sources"
+
+# A tilde sorts before the plain version, so one upstream version built for each release upgrades
+# from Debian 12's to 13's, and a later plain upload replaces both.
+upstream=$(dpkg-parsechangelog --show-field Version)
+version=$upstream~deb$release
+maintainer=$(dpkg-parsechangelog --show-field Maintainer)
+{
+    echo "project1 ($version) $(. /etc/os-release && echo "$VERSION_CODENAME"); urgency=medium"
+    echo
+    echo "  * Built for Debian $release."
+    echo
+    echo " -- $maintainer  $(date -u -R -d "@$SOURCE_DATE_EPOCH")"
+    echo
+    cat debian/changelog
+} >debian/changelog.new
+mv debian/changelog.new debian/changelog
+
+echo "== installing the build dependencies of project1 $version"
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q ./
+
+echo "== building project1 $version twice under reprotest"
+rm -rf "$output"
+mkdir -p "$output"
+store=$work/store
+status=0
+# Not varied: the user, as reprotest reaches another one with `sudo -h localhost`, which Debian
+# 12's sudo refuses; the host and domain names, which need sudo as well.
+reprotest --verbosity 1 --store-dir "$store" --vary=-user_group,-domain_host \
+    --diffoscope-arg="--text=$output/diffoscope.txt" \
+    --build-command 'dpkg-buildpackage --no-sign --build=binary' \
+    . '../project1_*.deb' || status=$?
+if [[ $status -ne 0 ]]; then
+    echo "release-deb.sh: the two builds of $version differ; see $output/diffoscope.txt" >&2
+    exit "$status"
+fi
+cp "$store/control/"project1_*.deb "$output/"
+ls -l "$output"

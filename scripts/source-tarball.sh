@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Writes the source of this tree as FOLDER/project1-VERSION.tar.gz, the same bytes wherever and by
+# whomever it is made: members sorted by name, owned by root, dated SOURCE_DATE_EPOCH, with the
+# modes git keeps (rw-r--r-- or rwxr-xr-x) whatever the umask of the checkout.
+#   SOURCE_DATE_EPOCH=SECONDS bash scripts/source-tarball.sh FOLDER
+# Prints the tarball's path. Needs no git: it takes the tree as it is, without builds and caches.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+[[ $# -eq 1 && -n ${SOURCE_DATE_EPOCH:-} ]] || {
+    echo "usage: SOURCE_DATE_EPOCH=SECONDS $0 FOLDER" >&2
+    exit 2
+}
+version=$(bash scripts/version.sh)
+mkdir -p "$1"
+tarball=$(realpath "$1")/project1-$version.tar.gz
+
+# gzip, which every Debian root has, with no name or time in its header
+LC_ALL=C tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
+    --mtime="@$SOURCE_DATE_EPOCH" --mode='u+rw,go=u,go-w' \
+    --exclude=./build --exclude=./.git --exclude=./.cache --exclude=__pycache__ \
+    --exclude=./compile_commands.json \
+    --transform="s|^\.|project1-$version|" . |
+    gzip -9 --no-name >"$tarball.part"
+mv "$tarball.part" "$tarball"
+echo "$tarball"
