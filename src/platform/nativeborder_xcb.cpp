@@ -265,7 +265,11 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
         AllowForToolkitFrame(window);
         return;
     }
-    if (!session->centreByGravity) {
+    // A manager that has not told the frame's sides by now is left to centre it by gravity.
+    QMargins told;
+    if (!session->centreByGravity &&
+        ReadFrameExtents(*session, static_cast<xcb_window_t>(window->winId()),
+                         window->devicePixelRatioF(), told)) {
         show();
         return;
     }

@@ -140,14 +140,17 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
         # the compositor's title bar, and the frame centred on the screen
 
         wait_until(title_bar, "the compositor's title bar on the intro", WAIT)
-        wait_until(
-            lambda: all(
-                abs(a - b) <= 1
-                for a, b in zip(desktop.geometry(window)[:2], desktop.centred_at(window, inside))
-            ),
-            "the intro to be centred with its frame",
-            WAIT,
-        )
+        def centred():
+            place, wanted = desktop.geometry(window)[:2], desktop.centred_at(window, inside)
+            return all(abs(a - b) <= 1 for a, b in zip(place, wanted))
+
+        try:
+            wait_until(centred, "the intro to be centred with its frame", WAIT)
+        except AssertionError as failure:
+            raise AssertionError(
+                f"{failure}: its inside at {desktop.geometry(window)}, frame"
+                f" {desktop.frame_extents(window)}, centred at {desktop.centred_at(window, inside)}"
+            ) from None
         return
 
     least, most, surface, modes = shown_surface(running)
