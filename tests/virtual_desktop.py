@@ -419,7 +419,7 @@ class VirtualDesktop:
                 raise RuntimeError(f"{X11_SOCKETS} must be open to all (chmod 1777)") from None
 
     def photograph_output(self):
-        """What the compositor shows, whole, as an RGB picture."""
+        """What the compositor shows, whole, as an RGB picture; None where it offers no way."""
         return getattr(self, self.compositor.photographer)()
 
     def _photograph_by_screenshooter(self):
@@ -446,6 +446,12 @@ class VirtualDesktop:
                 GLib.Variant("(a{sv}h)", ({"native-resolution": GLib.Variant("b", True)}, 0)),
                 fds,
             )
+        except GLib.Error as failure:
+            os.close(read_end)
+            # KWin 6 here (Debian 13, no GPU) loads no screenshot service
+            if "org.freedesktop.DBus.Error.UnknownObject" in failure.message:
+                return None
+            raise
         finally:
             # the pipe ends only once no writing end is left here
             for fd in fds.steal_fds():

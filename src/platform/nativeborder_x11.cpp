@@ -141,7 +141,12 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
         AllowForToolkitFrame(window);
         return;
     }
-    if (session->placement != FramePlacement::CentreGravity) {
+    // A manager that has not told the frame's sides by now is left to centre it by gravity.
+    QMargins told;
+    const bool frameTold = session->placement == FramePlacement::AskFrameFirst &&
+                           ReadFrameExtents(*session, static_cast<xcb_window_t>(window->winId()),
+                                            window->devicePixelRatioF(), told);
+    if (session->placement == FramePlacement::Unmanaged || frameTold) {
         show();
         return;
     }

@@ -24,7 +24,7 @@ QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variabl
         return {};
     }
     // Without the compositor's frame, Qt's own title bar stands out on that desktop, the
-    // compositor would not place the windows, and Qt 6.4 offers to maximise the fixed intro.
+    // compositor places the windows at will, and under Qt 6.4 mutter maximises the fixed intro.
     return askCompositor() == WaylandFrames::DrawnByProgram ? QByteArray("xcb") : QByteArray();
 }
 

@@ -37,6 +37,8 @@ def photograph(desktop, title, file_name):
     """Saves what a person sees once it holds still: the compositor's whole output, where the
     compositor put the window, or where it cannot be read, the window in its frame on X11."""
     if desktop.compositor.photographer:
+        if desktop.photograph_output() is None:
+            return
         take = desktop.photograph_output
     else:
         window = desktop.window_titled(title, WAIT)
@@ -74,6 +76,13 @@ def intro_surface(log):
         geometry[2:],
         {int(mode) for _, mode in modes},
     )
+
+
+def shown_surface(running):
+    """intro_surface() once the program has told the intro's window geometry, which it does
+    only after the compositor's first configure: the intro may show over AT-SPI before."""
+    wait_until(lambda: ".set_window_geometry(" in running.log(), "the intro's geometry", WAIT)
+    return intro_surface(running.log())
 
 
 def started(reader, desktop, environment=None):
@@ -116,7 +125,7 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
     inside = CLIENT_SIZES[INTRO]
     if compositor.program_on_x11:
         window = desktop.window_titled(INTRO, WAIT)
-        assert "xdg_toplevel" not in running.log(), "the program made a Wayland window too"
+        assert ".get_toplevel(" not in running.log(), "the program made a Wayland window too"
         # a fixed size, which the compositor's frame does not maximise, and no edge to drag
         hints = window.get_wm_normal_hints()
         assert (hints.min_width, hints.min_height) == inside
@@ -131,17 +140,20 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
         # the compositor's title bar, and the frame centred on the screen
 
         wait_until(title_bar, "the compositor's title bar on the intro", WAIT)
-        wait_until(
-            lambda: all(
-                abs(a - b) <= 1
-                for a, b in zip(desktop.geometry(window)[:2], desktop.centred_at(window, inside))
-            ),
-            "the intro to be centred with its frame",
-            WAIT,
-        )
+        def centred():
+            place, wanted = desktop.geometry(window)[:2], desktop.centred_at(window, inside)
+            return all(abs(a - b) <= 1 for a, b in zip(place, wanted))
+
+        try:
+            wait_until(centred, "the intro to be centred with its frame", WAIT)
+        except AssertionError as failure:
+            raise AssertionError(
+                f"{failure}: its inside at {desktop.geometry(window)}, frame"
+                f" {desktop.frame_extents(window)}, centred at {desktop.centred_at(window, inside)}"
+            ) from None
         return
 
-    least, most, surface, modes = intro_surface(running.log())
+    least, most, surface, modes = shown_surface(running)
     if compositor.frames_wayland_windows:
         # the compositor draws the frame: the limits are the inside's, fixed both ways
         assert modes == {SERVER_SIDE}, f"decoration modes {modes}"
@@ -168,5 +180,5 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
 def test_a_user_who_names_wayland_keeps_it(reader, desktop, compositor):
     running = started(reader, desktop, {"QT_QPA_PLATFORM": "wayland"})
     reader.window(INTRO)
-    least, most, surface, _ = intro_surface(running.log())
+    least, most, surface, _ = shown_surface(running)
     assert all(a >= b for a, b in zip(surface, CLIENT_SIZES[INTRO])), (least, most, surface)
