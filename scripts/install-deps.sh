@@ -5,6 +5,8 @@
 #   native  the build, the program, the tests and the Debian package: the README's two commands
 #   win64   the Windows program: Debian's Qt source built with MinGW-w64 (build-win64.sh)
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
+#   web     the program for web browsers: Debian's Qt source built with emscripten (build-web.sh)
+#   webtest walking the web page through in headless Chromium (build-web.sh --test)
 set -euo pipefail
 
 native=(
@@ -36,6 +38,16 @@ wine=(
     wine wine64 fonts-liberation xvfb openbox dbus-daemon xdotool
     python3-pytest python3-tenacity python3-xlib python3-pil python3-pefile
 )
+web=(
+    cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
+    qt6-base-dev qt6-base-dev-tools emscripten
+    # the page carries Liberation Sans, as the desktop resolves Arial
+    fonts-liberation
+)
+webtest=(
+    chromium chromium-driver python3 python3-selenium python3-pytest python3-pil
+    python3-tenacity python3-xlib
+)
 
 packages=()
 for group in "${@:-native}"; do
@@ -43,7 +55,12 @@ for group in "${@:-native}"; do
         native) packages+=("${native[@]}") ;;
         win64) packages+=("${win64[@]}") ;;
         wine) packages+=("${wine[@]}") ;;
-        *) echo "usage: bash scripts/install-deps.sh [native | win64 | wine]..." >&2; exit 2 ;;
+        web) packages+=("${web[@]}") ;;
+        webtest) packages+=("${webtest[@]}") ;;
+        *)
+            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | web | webtest]..." >&2
+            exit 2
+            ;;
     esac
 done
 

@@ -2,8 +2,6 @@
 questionnaire filled in with the mouse and keyboard, the result read back against a reference
 image, and every way of closing the program."""
 
-from dataclasses import dataclass, field
-
 import pytest
 from PIL import Image
 
@@ -11,49 +9,14 @@ from under_wine import (hold_click, park_pointer, photograph, steady_photograph,
                         window_functions)
 from virtual_desktop import SCREEN, same_pixels, wait_until
 
-from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE,
-                    RESULT, RESULT_BUTTON, centre)
+from layout import (CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE, RESULT,
+                    RESULT_BUTTON, centre)
 from layout import EDIT1 as NAME_EDIT
 from layout import EDIT2 as ELO_EDIT
+from sheets import SHEETS, check_box
 
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
-# The middle of a check box's tick box, from the left of its row.
-TICK_BOX_MIDDLE = 7
-
-
-def check_box(number):
-    """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
-    row = CHECK_BOXES[number]
-    return row, (row[0] + TICK_BOX_MIDDLE, centre(row)[1])
-
-
-@dataclass
-class Sheet:
-    """A filled questionnaire and the result the score rule gives it."""
-
-    name: str
-    engine_name: str
-    elo: str
-    ticked: list = field(default_factory=list)
-    sentence: str = ""
-    verdict: str = ""
-    button: str = ""
-
-
-SHEETS = [
-    Sheet("nothing-entered", "", "", [],
-          "Your engine scored 1260 Quib Points!", "Now pigs can fly!", "Whoohoo!"),
-    Sheet("clone-both-ways", "Deep Lousy 1.0", "1500", [1, 4, 5],
-          "Deep Lousy 1.0 scored 1610 Quib Points!", "An impressive ranking, for sure!",
-          "Whoohoo!"),
-    Sheet("hex-elo-and-second-frame", "Tiny", "$9C4", [3, 10, 29],
-          "Tiny scored 370 Quib Points!", "With some efforts you could climb up the Quib chart!",
-          "That sucks! :("),
-    Sheet("colour-bonus", "Crashy", "1", [1, 2, 19, 20, 27],
-          "Crashy scored 2614 Quib Points!", "Your engine excells att sucking, well done!",
-          "I rule! :D"),
-]
 
 
 def shown_window(desktop, title, timeout=60):
