@@ -1,7 +1,11 @@
 """The filled questionnaires that the walks through the program use, each with the result that
-the score rule gives it, and where a user clicks to tick a statement's box."""
+the score rule gives it, where a user clicks to tick a statement's box, and the check of the
+result window against its reference picture."""
 
 from dataclasses import dataclass, field
+
+from PIL import Image
+from virtual_desktop import same_pixels, wait_until
 
 from layout import CHECK_BOXES, centre
 
@@ -41,3 +45,32 @@ SHEETS = [
           "Crashy scored 2614 Quib Points!", "Your engine excells att sucking, well done!",
           "I rule! :D"),
 ]
+
+
+def check_result_reads(sheet, references, update_references, shown_path, take, take_steady=None):
+    """The result window, as take() photographs it, shows what its reference picture shows: a
+    person looked at each reference when it was made (--update-references, from take_steady() where
+    given) and saw the sheet's sentence, verdict and button. What it showed last is left at
+    shown_path."""
+    reference_path = references / f"result-{sheet.name}.png"
+    if update_references:
+        references.mkdir(exist_ok=True)
+        (take_steady or take)().save(reference_path)
+        print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
+              f"{sheet.verdict!r} and {sheet.button!r}")
+        return
+    reference = Image.open(reference_path).convert("RGB")
+    shown = [None]
+
+    def looks_right():
+        shown[0] = take()
+        return same_pixels(shown[0], reference)
+
+    try:
+        wait_until(looks_right, "the result to look like its reference", timeout=30)
+    finally:
+        shown[0].save(shown_path)
+    assert same_pixels(shown[0], reference), (
+        f"the result differs from {reference_path}, which reads {sheet.sentence!r}, "
+        f"{sheet.verdict!r} and {sheet.button!r}; it showed {shown_path}"
+    )

@@ -16,11 +16,6 @@ REFERENCES = Path(__file__).resolve().parent / "references"
 
 def pytest_addoption(parser):
     parser.addoption("--page", help="the folder of the built page (build/web)")
-    parser.addoption(
-        "--update-references",
-        action="store_true",
-        help="store what the result window shows as the new reference images, to be looked at",
-    )
 
 
 @pytest.fixture(scope="session")
@@ -58,11 +53,6 @@ def page_without_wasm(browser, page_folder, tmp_path):
     shutil.copytree(page_folder, folder, ignore=shutil.ignore_patterns("*.wasm"))
     with PageServer(folder) as serving:
         yield Page(browser, serving.url).open()
-
-
-@pytest.fixture
-def update_references(request):
-    return request.config.getoption("--update-references")
 
 
 @pytest.fixture(scope="session")

@@ -18,7 +18,7 @@ from virtual_desktop import crop, held_still, is_uniform, wait_until
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
-VIEWPORT = (1280, 1024)
+WINDOW_SIZE = (1280, 1024)
 # Long enough for the first start of the page on a busy machine; a pass never waits this long.
 WAIT = 60.0
 
@@ -84,7 +84,7 @@ def start_chromium(folder):
     """Headless Chromium with a profile of its own in folder, one CSS pixel to a screen pixel."""
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
-    for argument in ("--headless=new", f"--window-size={VIEWPORT[0]},{VIEWPORT[1]}",
+    for argument in ("--headless=new", f"--window-size={WINDOW_SIZE[0]},{WINDOW_SIZE[1]}",
                      "--force-device-scale-factor=1", "--hide-scrollbars",
                      "--no-first-run", f"--user-data-dir={folder / 'profile'}"):
         options.add_argument(argument)
@@ -120,6 +120,10 @@ class Page:
     def open(self):
         self.browser.get(self.url)
         return self
+
+    def viewport(self):
+        """The page's width and height in CSS pixels, which are the screen's here."""
+        return tuple(self.browser.execute_script("return [innerWidth, innerHeight]"))
 
     def state(self):
         return self.browser.execute_script("return document.documentElement.dataset.state")

@@ -3,32 +3,37 @@ the questionnaire filled in with the pointer and the keyboard, the result read b
 reference picture, the program's end as the page tells it, and a page that cannot load."""
 
 import pytest
-from in_browser import VIEWPORT
-from PIL import Image
-from virtual_desktop import same_pixels, wait_until
 
 from layout import (CLIENT_SIZES, DONE_BUTTON, FIRST_FRAME_BOXES, INTRO, INTRO_BUTTON,
                     QUESTIONNAIRE, RESULT, RESULT_BUTTON, SECOND_FRAME_BOXES, centre)
-from sheets import SHEETS, check_box
+from sheets import SHEETS, check_box, check_result_reads
 
 
-def check_designed_and_centred(window):
+def check_designed_and_centred(page, window):
     assert window.client[2:] == CLIENT_SIZES[window.title], window.title
     # the whole window, with the title bar and border that Qt draws in the page, in the middle
     left, top, width, height = window.frame
-    assert abs(left + width / 2 - VIEWPORT[0] / 2) <= 1, (window.title, window.frame)
-    assert abs(top + height / 2 - VIEWPORT[1] / 2) <= 1, (window.title, window.frame)
+    page_width, page_height = page.viewport()
+    assert abs(left + width / 2 - page_width / 2) <= 1, (window.title, window.frame)
+    assert abs(top + height / 2 - page_height / 2) <= 1, (window.title, window.frame)
+
+
+def picture_in_page(page, window, path, margin=24):
+    """The window with its title bar and a margin of the page around it, for a person to see."""
+    left, top, width, height = window.frame
+    page.park_pointer()
+    page.photograph((left - margin, top - margin, width + 2 * margin, height + 2 * margin)).save(path)
 
 
 def walk_to_the_questionnaire(page, screenshots=None):
     intro = page.window(INTRO)
-    check_designed_and_centred(intro)
+    check_designed_and_centred(page, intro)
     if screenshots:
-        page.photograph().save(screenshots / "web-intro.png")
+        picture_in_page(page, intro, screenshots / "web-intro.png")
     page.click_in(intro, centre(INTRO_BUTTON))
     questionnaire = page.window(QUESTIONNAIRE)
     page.wait_until_gone(INTRO)
-    check_designed_and_centred(questionnaire)
+    check_designed_and_centred(page, questionnaire)
     return questionnaire
 
 
@@ -46,39 +51,17 @@ def show_the_result(page, press):
     press()
     result = page.window(RESULT)
     page.wait_until_gone(QUESTIONNAIRE)
-    check_designed_and_centred(result)
+    check_designed_and_centred(page, result)
     return result
 
 
-def check_result_reads(page, result, sheet, screenshots, references, update_references, name):
-    """The result's client area shows what its reference picture shows: a person looked at each
-    reference when it was made (--update-references) and saw the sheet's sentence, verdict and
-    button."""
-    reference_path = references / f"result-{sheet.name}.png"
-    if update_references:
-        references.mkdir(exist_ok=True)
+def check_result(page, result, sheet, screenshots, references, update_references, name):
+    def take():
         page.park_pointer()
-        page.photograph(result.client).save(reference_path)
-        print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
-              f"{sheet.verdict!r} and {sheet.button!r}")
-        return
-    reference = Image.open(reference_path).convert("RGB")
-    shown = [None]
+        return page.photograph(result.client)
 
-    def looks_right():
-        page.park_pointer()
-        shown[0] = page.photograph(result.client)
-        return same_pixels(shown[0], reference)
-
-    try:
-        wait_until(looks_right, "the result to look like its reference", timeout=30)
-    finally:
-        shown_path = screenshots / f"web-result-{name}.png"
-        shown[0].save(shown_path)
-    assert same_pixels(shown[0], reference), (
-        f"the result differs from {reference_path}, which reads {sheet.sentence!r}, "
-        f"{sheet.verdict!r} and {sheet.button!r}; it showed {shown_path}"
-    )
+    check_result_reads(sheet, references, update_references,
+                       screenshots / f"web-result-{name}.png", take)
 
 
 def check_ended(page):
@@ -95,13 +78,12 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
     questionnaire = walk_to_the_questionnaire(page, pictured)
     fill_in(page, questionnaire, sheet)
     if pictured:
-        page.park_pointer()
-        page.photograph().save(screenshots / "web-questionnaire.png")
+        picture_in_page(page, questionnaire, screenshots / "web-questionnaire.png")
     result = show_the_result(page, lambda: page.click_in(questionnaire, centre(DONE_BUTTON)))
-    check_result_reads(page, result, sheet, screenshots, references, update_references,
+    check_result(page, result, sheet, screenshots, references, update_references,
                        sheet.name)
     if pictured:
-        page.photograph().save(screenshots / "web-result.png")
+        picture_in_page(page, result, screenshots / "web-result.png")
 
     page.click_in(result, centre(RESULT_BUTTON))
     check_ended(page)
@@ -128,7 +110,7 @@ def test_a_keyboard_user_goes_from_the_intro_to_the_end(
     assert page.find(QUESTIONNAIRE)
     page.press("tab")
     result = show_the_result(page, lambda: page.press("space"))
-    check_result_reads(page, result, sheet, screenshots, references, update_references,
+    check_result(page, result, sheet, screenshots, references, update_references,
                        "keyboard")
     page.press("space")
     check_ended(page)
@@ -144,7 +126,7 @@ def test_a_pasted_name_keeps_its_first_line(page, screenshots, references, updat
         _, tick_box = check_box(number)
         page.click_in(questionnaire, tick_box)
     result = show_the_result(page, lambda: page.click_in(questionnaire, centre(DONE_BUTTON)))
-    check_result_reads(page, result, sheet, screenshots, references, update_references, "paste")
+    check_result(page, result, sheet, screenshots, references, update_references, "paste")
 
 
 def test_closing_the_result_by_its_box_ends_the_program_and_it_starts_again(page):
