@@ -33,7 +33,7 @@ const box = (element) => {
 return [...host.shadowRoot.querySelectorAll(".qt-window")]
   .filter((window) => window.style.display === "block")
   .map((window) => {
-    const buttons = [...window.querySelectorAll(".title-bar .image-button")]
+    const buttons = [...window.querySelectorAll(".title-bar .action-button")]
       .filter((button) => getComputedStyle(button).display !== "none");
     return {
       title: window.querySelector(".window-name").textContent,

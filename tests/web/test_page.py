@@ -80,8 +80,7 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
     if pictured:
         picture_in_page(page, questionnaire, screenshots / "web-questionnaire.png")
     result = show_the_result(page, lambda: page.click_in(questionnaire, centre(DONE_BUTTON)))
-    check_result(page, result, sheet, screenshots, references, update_references,
-                       sheet.name)
+    check_result(page, result, sheet, screenshots, references, update_references, sheet.name)
     if pictured:
         picture_in_page(page, result, screenshots / "web-result.png")
 
@@ -110,8 +109,7 @@ def test_a_keyboard_user_goes_from_the_intro_to_the_end(
     assert page.find(QUESTIONNAIRE)
     page.press("tab")
     result = show_the_result(page, lambda: page.press("space"))
-    check_result(page, result, sheet, screenshots, references, update_references,
-                       "keyboard")
+    check_result(page, result, sheet, screenshots, references, update_references, "keyboard")
     page.press("space")
     check_ended(page)
 
