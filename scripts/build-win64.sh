@@ -9,6 +9,7 @@ set -euo pipefail
 trap 'echo "build-win64.sh: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/lib/qt-build.sh
 
 action=run
 for argument in "$@"; do
@@ -47,85 +48,23 @@ toolchain_text=$(cat "$toolchain")
 key=$(printf '%s\n' "$qt_package_version" "$compiler_version" "${qt_options[*]}" "$toolchain_text" |
       sha256sum | cut -c1-12)
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
-qt_prefix=$cache/qt-$qt_version-mingw-w64-static-$key
-mkdir -p "$cache"
-# one build of Qt at a time, however many clones or CI runs ask for it
-exec 9>"$cache/.lock"
-flock 9
-
-if [[ ! -f "$qt_prefix/project1-qt-build.txt" ]]; then
-    work=$cache/work-$key
+qt_prefix=$qt_cache/qt-$qt_version-mingw-w64-static-$key
+qt_lock "$qt_prefix"
+if ! qt_is_built "$qt_prefix"; then
+    work=$qt_cache/work-$key
     echo "== building a static Qt $qt_version for Windows once, into $qt_prefix"
     echo "   (about 30 minutes on two idle cores; later runs reuse it)"
     rm -rf "$work" "$qt_prefix"
     mkdir -p "$work" "$qt_prefix"
     # copied, so the Qt in the cache keeps working if this clone moves or changes
     cp "$toolchain" "$qt_prefix/mingw-w64-x86_64.cmake"
-
-    # A private apt configuration with a deb-src entry on the machine's own Debian mirror, so the
-    # machine's apt sources and lists stay untouched.
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mirror=$(bash scripts/debian-mirror.sh)
-    apt_dir=$work/apt
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" \
-        >"$apt_dir/sources.list"
-    apt_private=(
-        -o Dir::Etc::SourceList="$apt_dir/sources.list"
-        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-        -o Dir::State="$apt_dir" -o Dir::State::Lists="$apt_dir/lists"
-        -o Dir::State::status=/var/lib/dpkg/status
-        -o Dir::Cache="$apt_dir/cache"
-        -o APT::Sandbox::User="$(id -un)"
-    )
-    echo "== fetching Debian's qt6-base $qt_package_version source from $mirror"
-    apt-get "${apt_private[@]}" update -q
-    (cd "$work" && apt-get "${apt_private[@]}" source -q "qt6-base=$qt_package_version")
-    qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
-
-    echo "== configuring Qt (log: $work/configure.log)"
-    mkdir -p "$work/build"
-    if ! (cd "$work/build" && /usr/bin/time -f '%e %U %S %M' -o "$work/configure.time" \
-            "$qt_source/configure" -prefix "$qt_prefix" -qt-host-path /usr "${qt_options[@]}" \
-            -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64-x86_64.cmake" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1
-    then
-        tail -n 40 "$work/configure.log" >&2
-        echo "Qt's configure failed; the whole log is $work/configure.log" >&2
-        exit 1
-    fi
-
-    echo "== building Qt (log: $work/build.log)"
-    # ninja's [done/total] lines become a line every 5 percent
-    if ! (cd "$work/build" && /usr/bin/time -f '%e %U %S %M' -o "$work/build.time" \
-            cmake --build . --parallel 2 && cmake --install .) 2>&1 | tee "$work/build.log" |
-        awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { percent = int(100 * $2 / $3)
-                if (percent >= shown + 5) { shown = percent - percent % 5
-                    printf "   Qt build %3d%%  (%s)\n", shown, strftime("%H:%M:%S"); fflush() } }'
-    then
-        tail -n 40 "$work/build.log" >&2
-        echo "Qt's build failed; the whole log is $work/build.log" >&2
-        exit 1
-    fi
-
-    read -r configure_wall _ _ _ <"$work/configure.time"
-    read -r build_wall build_user build_system build_peak_kb <"$work/build.time"
-    {
-        echo "qt6-base $qt_package_version from $mirror"
-        echo "compiler: $compiler_version"
-        echo "options: ${qt_options[*]}"
-        echo "configure: ${configure_wall}s"
-        echo "build: ${build_wall}s wall, $(( ${build_user%.*} + ${build_system%.*} ))s CPU," \
-             "peak $(( build_peak_kb / 1024 )) MB"
-        echo "installed size: $(du -sm "$qt_prefix" | cut -f1) MB"
-    } >"$qt_prefix/project1-qt-build.txt.part"
-    cp "$work/configure.log" "$work/build.log" "$qt_prefix/"
-    mv "$qt_prefix/project1-qt-build.txt.part" "$qt_prefix/project1-qt-build.txt"
-    rm -rf "$work"
-    sed 's/^/   /' "$qt_prefix/project1-qt-build.txt"
+    qt_fetch_source "$work" "$qt_package_version"
+    qt_configure_and_build "$work" "$qt_prefix" "$compiler_version" \
+        -qt-host-path /usr "${qt_options[@]}" \
+        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 fi
-flock -u 9
+qt_unlock
 
 export PROJECT1_QT_WIN64=$qt_prefix
 # a build made with another Qt starts afresh
@@ -148,7 +87,7 @@ case $action in
         fi
         # A Wine prefix of the program's own, with Wine's stand-in for Arial, which Wine lacks;
         # the user's prefix is left as it is.
-        export WINEPREFIX=$cache/wineprefix WINEDEBUG=${WINEDEBUG:--all}
+        export WINEPREFIX=$qt_cache/wineprefix WINEDEBUG=${WINEDEBUG:--all}
         if [[ ! -d "$WINEPREFIX" ]]; then
             echo "== making a Wine prefix in $WINEPREFIX"
             WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d" wine reg add \

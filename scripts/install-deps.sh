@@ -7,6 +7,8 @@
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
 #   reprotest  building a release's Debian package twice and comparing the two (release-deb.sh)
 #   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
+#   web     the program for web browsers: Debian's Qt source built with emscripten (build-web.sh)
+#   webtest walking the web page through in headless Chromium (build-web.sh --test)
 set -euo pipefail
 
 native=(
@@ -47,6 +49,16 @@ installed=(
     xvfb dbus-daemon xdotool xclip desktop-file-utils appstream
     python3-pytest python3-tenacity python3-xlib python3-pil
 )
+web=(
+    cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
+    qt6-base-dev qt6-base-dev-tools emscripten
+    # the page carries Liberation Sans, as the desktop resolves Arial
+    fonts-liberation
+)
+webtest=(
+    chromium chromium-driver python3 python3-selenium python3-pytest python3-pil
+    python3-tenacity python3-xlib
+)
 
 packages=()
 for group in "${@:-native}"; do
@@ -56,9 +68,11 @@ for group in "${@:-native}"; do
         wine) packages+=("${wine[@]}") ;;
         reprotest) packages+=("${reprotest[@]}") ;;
         installed) packages+=("${installed[@]}") ;;
+        web) packages+=("${web[@]}") ;;
+        webtest) packages+=("${webtest[@]}") ;;
         *)
             echo "usage: bash scripts/install-deps.sh" \
-                "[native | win64 | wine | reprotest | installed]..." >&2
+                "[native | win64 | wine | reprotest | installed | web | webtest]..." >&2
             exit 2
             ;;
     esac

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds the program and starts it on this desktop; with --xvfb, on a virtual display of its own
-# (xvfb-run) for a machine without one, where it runs unseen until Ctrl+C ends it.
+# (xvfb-run) for a machine without one, where it runs unseen until Ctrl+C ends it; with --web,
+# serves the web page (build/web, made by scripts/build-web.sh if it is not there) on this
+# machine's 127.0.0.1 for a browser here, until Ctrl+C ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 virtual=false
 case "${1:-}" in
     --xvfb) virtual=true ;;
+    --web)
+        [[ -f build/web/index.html ]] || bash scripts/build-web.sh
+        port=${PROJECT1_WEB_PORT:-8000}
+        echo "Serving build/web: open http://127.0.0.1:$port/ in a browser; Ctrl+C ends it."
+        exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+        ;;
     "") ;;
     *)
-        echo "usage: bash scripts/run.sh [--xvfb]" >&2
+        echo "usage: bash scripts/run.sh [--xvfb | --web]" >&2
         exit 2
         ;;
 esac

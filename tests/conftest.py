@@ -16,6 +16,11 @@ def pytest_addoption(parser):
     parser.addoption("--program", help="the program's binary")
     parser.addoption("--output", help="folder for the screenshots and the program's logs")
     parser.addoption("--program-version", help="the version the program was built as")
+    parser.addoption(
+        "--update-references",
+        action="store_true",
+        help="store what the result window shows as the new reference images, to be looked at",
+    )
 
 
 @pytest.fixture(scope="session")
@@ -26,6 +31,11 @@ def program_path(request):
 @pytest.fixture(scope="session")
 def program_version(request):
     return required_option(request, "--program-version", "the version the program was built as")
+
+
+@pytest.fixture
+def update_references(request):
+    return request.config.getoption("--update-references")
 
 
 @pytest.fixture(scope="session")

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "windowsystem.h"
+
 namespace platform {
 
 TApplication* Application = nullptr;
@@ -51,6 +53,7 @@ void TApplication::SetTitle(const QString& title) {
 void TApplication::Initialize() {
     // Which window's close ends the program is decided here, not by Qt's last-window rule.
     QApplication::setQuitOnLastWindowClosed(false);
+    PrepareWindowSystem();
     // The windows were laid out for a face of Arial's metrics at 12 pixels; where Arial itself is
     // missing, Liberation Sans has the same metrics.
     QFont font;
@@ -87,7 +90,7 @@ void TApplication::Terminate() {
     QMetaObject::invokeMethod(
         &loopContext_,
         [this] {
-            if (running_) QCoreApplication::exit(0);
+            if (running_) EndEventLoop(0);
         },
         Qt::QueuedConnection);
 }

@@ -9,6 +9,8 @@ import warnings
 import gi
 from virtual_desktop import wait_until
 
+from layout import FIRST_FRAME_BOXES, SECOND_FRAME_BOXES
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
@@ -70,8 +72,6 @@ STATEMENTS = {
     28: "Who the heck is Quib, anyway?",
     29: "Ponder Mode",
 }
-FIRST_FRAME_BOXES = list(range(1, 10)) + list(range(14, 29))
-SECOND_FRAME_BOXES = [10, 11, 12, 13, 29]
 
 # How long the program may take to react; generous for a sanitizer build on a busy machine,
 # and a pass never waits this long.

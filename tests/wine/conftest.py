@@ -1,6 +1,7 @@
 """Fixtures for the Windows program under Wine: one desktop with openbox and one Wine prefix for
 the whole run (a prefix takes some seconds to make), and the program started afresh for every
-test. --program, --program-version and --output are those of tests/conftest.py."""
+test. --program, --program-version, --output and --update-references are those of
+tests/conftest.py."""
 
 import re
 from pathlib import Path
@@ -14,11 +15,6 @@ REFERENCES = Path(__file__).resolve().parent / "references"
 
 
 def pytest_addoption(parser):
-    parser.addoption(
-        "--update-references",
-        action="store_true",
-        help="store what the result window shows as the new reference images, to be looked at",
-    )
     parser.addoption("--qt-version", help="the Qt (major.minor) that the program was built with")
 
 
@@ -39,11 +35,6 @@ def program(request, desktop, program_path, logs):
     name = re.sub(r"[^\w.-]+", "_", request.node.name)
     with desktop.start(["wine", str(program_path)], logs / f"{name}.log") as running:
         yield running
-
-
-@pytest.fixture
-def update_references(request):
-    return request.config.getoption("--update-references")
 
 
 @pytest.fixture(scope="session")

@@ -2,58 +2,20 @@
 questionnaire filled in with the mouse and keyboard, the result read back against a reference
 image, and every way of closing the program."""
 
-from dataclasses import dataclass, field
-
 import pytest
-from PIL import Image
 
 from under_wine import (hold_click, park_pointer, photograph, steady_photograph, type_into,
                         window_functions)
-from virtual_desktop import SCREEN, same_pixels, wait_until
+from virtual_desktop import SCREEN, wait_until
 
-from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE,
-                    RESULT, RESULT_BUTTON, centre)
+from layout import (CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE, RESULT,
+                    RESULT_BUTTON, centre)
 from layout import EDIT1 as NAME_EDIT
 from layout import EDIT2 as ELO_EDIT
+from sheets import SHEETS, check_box, check_result_reads
 
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
-# The middle of a check box's tick box, from the left of its row.
-TICK_BOX_MIDDLE = 7
-
-
-def check_box(number):
-    """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
-    row = CHECK_BOXES[number]
-    return row, (row[0] + TICK_BOX_MIDDLE, centre(row)[1])
-
-
-@dataclass
-class Sheet:
-    """A filled questionnaire and the result the score rule gives it."""
-
-    name: str
-    engine_name: str
-    elo: str
-    ticked: list = field(default_factory=list)
-    sentence: str = ""
-    verdict: str = ""
-    button: str = ""
-
-
-SHEETS = [
-    Sheet("nothing-entered", "", "", [],
-          "Your engine scored 1260 Quib Points!", "Now pigs can fly!", "Whoohoo!"),
-    Sheet("clone-both-ways", "Deep Lousy 1.0", "1500", [1, 4, 5],
-          "Deep Lousy 1.0 scored 1610 Quib Points!", "An impressive ranking, for sure!",
-          "Whoohoo!"),
-    Sheet("hex-elo-and-second-frame", "Tiny", "$9C4", [3, 10, 29],
-          "Tiny scored 370 Quib Points!", "With some efforts you could climb up the Quib chart!",
-          "That sucks! :("),
-    Sheet("colour-bonus", "Crashy", "1", [1, 2, 19, 20, 27],
-          "Crashy scored 2614 Quib Points!", "Your engine excells att sucking, well done!",
-          "I rule! :D"),
-]
 
 
 def shown_window(desktop, title, timeout=60):
@@ -106,34 +68,6 @@ def show_the_result(desktop, questionnaire):
     return result
 
 
-def check_result_reads(desktop, result, sheet, screenshots, references, update_references):
-    """The result window shows what its reference image shows: a person looked at each reference
-    when it was made (--update-references) and saw the sheet's sentence, verdict and button."""
-    reference_path = references / f"result-{sheet.name}.png"
-    if update_references:
-        references.mkdir(exist_ok=True)
-        steady_photograph(desktop, result).save(reference_path)
-        print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
-              f"{sheet.verdict!r} and {sheet.button!r}")
-        return
-    reference = Image.open(reference_path).convert("RGB")
-    shown = [None]
-
-    def looks_right():
-        shown[0] = photograph(desktop, result)
-        return same_pixels(shown[0], reference)
-
-    try:
-        wait_until(looks_right, "the result to look like its reference", timeout=30)
-    finally:
-        shown_path = screenshots / f"result-{sheet.name}.png"
-        shown[0].save(shown_path)
-    assert same_pixels(shown[0], reference), (
-        f"the result differs from {reference_path}, which reads {sheet.sentence!r}, "
-        f"{sheet.verdict!r} and {sheet.button!r}; it showed {shown_path}"
-    )
-
-
 @pytest.mark.parametrize("sheet", SHEETS, ids=[sheet.name for sheet in SHEETS])
 def test_the_result_shows_the_score_and_its_button_ends_the_program(
     desktop, program, sheet, screenshots, references, update_references
@@ -144,7 +78,10 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
         park_pointer(desktop)
         steady_photograph(desktop, questionnaire).save(screenshots / "questionnaire.png")
     result = show_the_result(desktop, questionnaire)
-    check_result_reads(desktop, result, sheet, screenshots, references, update_references)
+    check_result_reads(sheet, references, update_references,
+                       screenshots / f"result-{sheet.name}.png",
+                       lambda: photograph(desktop, result),
+                       lambda: steady_photograph(desktop, result))
 
     hold_click(desktop, result, centre(RESULT_BUTTON), RESULT_BUTTON)
     assert program.exit_code(within=30) == 0

@@ -1,0 +1,95 @@
+# Sourced by the scripts that build a static Qt for another platform from Debian's own qt6-base
+# source (build-win64.sh, build-web.sh): each such Qt is built once into the project's cache,
+# in a folder named by a key of everything it was built from, and reused by every later run.
+
+qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
+
+# Takes the lock of one Qt's folder on descriptor 9, so that clones and CI runs that ask for the
+# same Qt build it once, while Qts for other platforms build beside it.
+qt_lock() {
+    mkdir -p "$qt_cache"
+    exec 9>"$1.lock"
+    flock 9
+}
+
+qt_unlock() {
+    flock -u 9
+    exec 9>&-
+}
+
+qt_is_built() {
+    [[ -f "$1/project1-qt-build.txt" ]]
+}
+
+# qt_fetch_source WORK VERSION: fetches Debian's qt6-base VERSION source into WORK and sets
+# qt_source to its folder. A private apt configuration with a deb-src entry on the machine's own
+# Debian mirror leaves the machine's apt sources and lists untouched.
+qt_fetch_source() {
+    local work=$1 version=$2
+    local codename mirror apt_dir
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    mirror=$(bash "$(dirname "${BASH_SOURCE[0]}")/../debian-mirror.sh")
+    apt_dir=$work/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" \
+        >"$apt_dir/sources.list"
+    local apt_private=(
+        -o Dir::Etc::SourceList="$apt_dir/sources.list"
+        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+        -o Dir::State="$apt_dir" -o Dir::State::Lists="$apt_dir/lists"
+        -o Dir::State::status=/var/lib/dpkg/status
+        -o Dir::Cache="$apt_dir/cache"
+        -o APT::Sandbox::User="$(id -un)"
+    )
+    echo "== fetching Debian's qt6-base $version source from $mirror"
+    apt-get "${apt_private[@]}" update -q
+    (cd "$work" && apt-get "${apt_private[@]}" source -q "qt6-base=$version")
+    qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+    qt_source_origin="qt6-base $version from $mirror"
+}
+
+# qt_configure_and_build WORK PREFIX COMPILER CONFIGURE-ARGUMENT...: configures the fetched source
+# into WORK/build, builds and installs it into PREFIX, and records how it went in PREFIX; the
+# record's presence is what marks the Qt as built.
+qt_configure_and_build() {
+    local work=$1 prefix=$2 compiler=$3
+    shift 3
+    echo "== configuring Qt (log: $work/configure.log)"
+    mkdir -p "$work/build"
+    if ! (cd "$work/build" && /usr/bin/time -f '%e %U %S %M' -o "$work/configure.time" \
+            "$qt_source/configure" -prefix "$prefix" "$@") >"$work/configure.log" 2>&1; then
+        tail -n 40 "$work/configure.log" >&2
+        echo "Qt's configure failed; the whole log is $work/configure.log" >&2
+        return 1
+    fi
+
+    echo "== building Qt (log: $work/build.log)"
+    # ninja's [done/total] lines become a line every 5 percent
+    if ! (cd "$work/build" && /usr/bin/time -f '%e %U %S %M' -o "$work/build.time" \
+            cmake --build . --parallel 2 && cmake --install .) 2>&1 | tee "$work/build.log" |
+        awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { percent = int(100 * $2 / $3)
+                if (percent >= shown + 5) { shown = percent - percent % 5
+                    printf "   Qt build %3d%%  (%s)\n", shown, strftime("%H:%M:%S"); fflush() } }'
+    then
+        tail -n 40 "$work/build.log" >&2
+        echo "Qt's build failed; the whole log is $work/build.log" >&2
+        return 1
+    fi
+
+    local configure_wall build_wall build_user build_system build_peak_kb
+    read -r configure_wall _ _ _ <"$work/configure.time"
+    read -r build_wall build_user build_system build_peak_kb <"$work/build.time"
+    {
+        echo "$qt_source_origin"
+        echo "compiler: $compiler"
+        echo "options: $*"
+        echo "configure: ${configure_wall}s"
+        echo "build: ${build_wall}s wall, $(( ${build_user%.*} + ${build_system%.*} ))s CPU," \
+             "peak $(( build_peak_kb / 1024 )) MB"
+        echo "installed size: $(du -sm "$prefix" | cut -f1) MB"
+    } >"$prefix/project1-qt-build.txt.part"
+    cp "$work/configure.log" "$work/build.log" "$prefix/"
+    mv "$prefix/project1-qt-build.txt.part" "$prefix/project1-qt-build.txt"
+    rm -rf "$work"
+    sed 's/^/   /' "$prefix/project1-qt-build.txt"
+}

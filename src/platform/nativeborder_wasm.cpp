@@ -1,0 +1,24 @@
+#include <QWidget>
+#include <QWindow>
+
+#include "nativeborder.h"
+
+namespace platform {
+
+void SetSingleBorder(QWidget* window) {
+    // The page's windows have no edges to drag; a window of fixed size has nothing to maximise.
+    window->setFixedSize(window->size());
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+QMargins FrameMarginsBeforeShowing(QWidget* window) {
+    // The toolkit draws the title bar and border in the page and knows them once the window exists.
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+void ShowFrameCentred(QWidget* /*window*/, const std::function<void()>& show) {
+    show();
+}
+
+}  // namespace platform

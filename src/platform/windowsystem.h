@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// Readies the window system for the program's windows, before the first one is laid out.
+void PrepareWindowSystem();
+
+// Ends the toolkit's event loop with `exitCode`; where the loop never returns, as in a web page,
+// this ends the program itself.
+void EndEventLoop(int exitCode);
+
+}  // namespace platform

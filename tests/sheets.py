@@ -1,0 +1,76 @@
+"""The filled questionnaires that the walks through the program use, each with the result that
+the score rule gives it, where a user clicks to tick a statement's box, and the check of the
+result window against its reference picture."""
+
+from dataclasses import dataclass, field
+
+from PIL import Image
+from virtual_desktop import same_pixels, wait_until
+
+from layout import CHECK_BOXES, centre
+
+# The middle of a check box's tick box, from the left of its row.
+TICK_BOX_MIDDLE = 7
+
+
+def check_box(number):
+    """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
+    row = CHECK_BOXES[number]
+    return row, (row[0] + TICK_BOX_MIDDLE, centre(row)[1])
+
+
+@dataclass
+class Sheet:
+    """A filled questionnaire and the result the score rule gives it."""
+
+    name: str
+    engine_name: str
+    elo: str
+    ticked: list = field(default_factory=list)
+    sentence: str = ""
+    verdict: str = ""
+    button: str = ""
+
+
+SHEETS = [
+    Sheet("nothing-entered", "", "", [],
+          "Your engine scored 1260 Quib Points!", "Now pigs can fly!", "Whoohoo!"),
+    Sheet("clone-both-ways", "Deep Lousy 1.0", "1500", [1, 4, 5],
+          "Deep Lousy 1.0 scored 1610 Quib Points!", "An impressive ranking, for sure!",
+          "Whoohoo!"),
+    Sheet("hex-elo-and-second-frame", "Tiny", "$9C4", [3, 10, 29],
+          "Tiny scored 370 Quib Points!", "With some efforts you could climb up the Quib chart!",
+          "That sucks! :("),
+    Sheet("colour-bonus", "Crashy", "1", [1, 2, 19, 20, 27],
+          "Crashy scored 2614 Quib Points!", "Your engine excells att sucking, well done!",
+          "I rule! :D"),
+]
+
+
+def check_result_reads(sheet, references, update_references, shown_path, take, take_steady=None):
+    """The result window, as take() photographs it, shows what its reference picture shows: a
+    person looked at each reference when it was made (--update-references, from take_steady() where
+    given) and saw the sheet's sentence, verdict and button. What it showed last is left at
+    shown_path."""
+    reference_path = references / f"result-{sheet.name}.png"
+    if update_references:
+        references.mkdir(exist_ok=True)
+        (take_steady or take)().save(reference_path)
+        print(f"{reference_path.name}: check that it reads {sheet.sentence!r}, "
+              f"{sheet.verdict!r} and {sheet.button!r}")
+        return
+    reference = Image.open(reference_path).convert("RGB")
+    shown = [None]
+
+    def looks_right():
+        shown[0] = take()
+        return same_pixels(shown[0], reference)
+
+    try:
+        wait_until(looks_right, "the result to look like its reference", timeout=30)
+    finally:
+        shown[0].save(shown_path)
+    assert same_pixels(shown[0], reference), (
+        f"the result differs from {reference_path}, which reads {sheet.sentence!r}, "
+        f"{sheet.verdict!r} and {sheet.button!r}; it showed {shown_path}"
+    )
