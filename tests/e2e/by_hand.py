@@ -26,11 +26,11 @@ from virtual_desktop import DRAWS_ITS_BUTTONS, crop, wait_until
 APPLICATION_CLASS = "project1"
 
 
-# How long the program may take to show a window, to draw it and to end after its last window;
-# a pass never waits this long.
-WAIT = 10
-DRAW_WITHIN = 5
-EXIT_WITHIN = 2
+# How long the program may take to show a window, to draw it and to end after its last window,
+# on a machine as busy as two other builds make two cores; a pass never waits this long.
+WAIT = 30
+DRAW_WITHIN = 15
+EXIT_WITHIN = 10
 # ICCCM's WM_STATE of a window its manager shows.
 NORMAL_STATE = 1
 
