@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build a static Qt for another platform from Debian's own qt6-base
 # source (build-win64.sh, build-web.sh): each such Qt is built once into the project's cache,
 # in a folder named by a key of everything it was built from, and reused by every later run.
