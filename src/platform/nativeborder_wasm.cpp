@@ -17,7 +17,9 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void ShowFrameCentred(QWidget* /*window*/, const std::function<void()>& show) {
+void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
+    // The toolkit would fill the page with every window shown; ours keep their designed size.
+    window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
     show();
 }
 
