@@ -261,9 +261,12 @@ class VirtualDesktop:
         if folder is None:
             folder = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="project1-"))
         self.folder = Path(folder)
-        self.runtime = self.folder / "runtime"
+        # The session's sockets live in the runtime folder, and a socket's path must fit in 108
+        # bytes however deep the test's own folder lies: a short one of its own, made 0700.
+        self.runtime = Path(
+            self._stack.enter_context(tempfile.TemporaryDirectory(prefix="project1-run-"))
+        )
         self.home = self.folder / "home"
-        self.runtime.mkdir(mode=0o700)
         self.home.mkdir()
         self.environment = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
