@@ -2,7 +2,7 @@
 
 #include "forms/startup.h"
 #include "platform/tapplication.h"
-#include "platform/waylandsession.h"
+#include "platform/windowsystem.h"
 
 int main(int argc, char* argv[]) {
     if (!platform::TApplication::CheckDisplay(argc > 0 ? argv[0] : nullptr)) return 1;

@@ -1,3 +1,4 @@
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,7 +21,15 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
 void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
     // The toolkit would fill the page with every window shown; ours keep their designed size.
     window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+    const QPoint frameCentre =
+        window->geometry().marginsAdded(FrameMarginsBeforeShowing(window)).center();
     show();
+    // The title bar takes its height in the page only once it is shown: put the whole frame,
+    // now known, back where the centred one was asked for.
+    const QMargins frame = FrameMarginsBeforeShowing(window);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(frameCentre);
+    window->move(outer.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 }  // namespace platform

@@ -55,10 +55,4 @@ WaylandFrames AskWaylandFrames() {
 #endif
 }
 
-void ChooseWindowSystem() {
-    const QByteArray chosen =
-        WindowSystemFor([](const char* name) { return qgetenv(name); }, AskWaylandFrames);
-    if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
-}
-
 }  // namespace platform

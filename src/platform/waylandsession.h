@@ -17,7 +17,4 @@ QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variabl
 // Asks the session's compositor whether it offers to draw the title bars (xdg-decoration).
 WaylandFrames AskWaylandFrames();
 
-// Picks the window system before the toolkit starts, where the user chose none.
-void ChooseWindowSystem();
-
 }  // namespace platform

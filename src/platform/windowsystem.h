@@ -2,6 +2,9 @@
 
 namespace platform {
 
+// Picks the window system before the toolkit starts, where the user chose none.
+void ChooseWindowSystem();
+
 // Readies the window system for the program's windows, before the first one is laid out.
 void PrepareWindowSystem();
 

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+void ChooseWindowSystem() {
+    // A page has the one window system.
+}
+
 void PrepareWindowSystem() {
     // The browser hands the toolkit none of the system's faces: the page brings Arial's metrics.
     for (const char* face : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"}) {
