@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/lib/tree.sh
 
 keep=false
 lend_cache=false
@@ -133,7 +134,7 @@ fi
 
 # the tree as it is here, changes included, without its builds or git's own folder
 mkdir -p "$root/root/project"
-tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./.cache -cf - . |
+tar -C "$source_dir" "${tree_left_out_tar[@]}" -cf - . |
     tar -C "$root/root/project" -xf -
 for path in "${imports[@]}"; do
     mkdir -p "$(dirname "$root/root/project/$path")"
