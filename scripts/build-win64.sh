@@ -5,20 +5,9 @@
 # Then, with Wine installed and a display to show it on, the program is started under Wine.
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools
-set -euo pipefail
-trap 'echo "build-win64.sh: stopped by a failure at line $LINENO" >&2' ERR
-cd "$(dirname "$0")/.."
-source_dir=$PWD
-source scripts/lib/qt-build.sh
-
-action=run
-for argument in "$@"; do
-    case "$argument" in
-        --no-run) action=build ;;
-        --test) action=test ;;
-        *) echo "usage: $0 [--no-run | --test]" >&2; exit 2 ;;
-    esac
-done
+# shellcheck source=scripts/lib/qt-build.sh
+source "$(dirname "$0")/lib/qt-build.sh"
+qt_action run --no-run=build --test=test -- "$@"
 
 if [[ $action == test ]]; then
     bash scripts/install-deps.sh win64 wine
