@@ -74,16 +74,9 @@ case $action in
             echo "No display to start it on under Wine; it is ready to copy to Windows." >&2
             exit 0
         fi
-        # A Wine prefix of the program's own, with Wine's stand-in for Arial, which Wine lacks;
-        # the user's prefix is left as it is.
-        export WINEPREFIX=$qt_cache/wineprefix WINEDEBUG=${WINEDEBUG:--all}
-        if [[ ! -d "$WINEPREFIX" ]]; then
-            echo "== making a Wine prefix in $WINEPREFIX"
-            WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d" wine reg add \
-                'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' \
-                /f >/dev/null
-        fi
-        # Qt's FreeType font engine draws every glyph under Wine; its GDI one drops some
-        WINEQT_QPA_PLATFORM=windows:fontengine=freetype exec wine "$program"
+        # a Wine prefix of the program's own
+        wine_lines=$(bash scripts/wine-prefix.sh "$qt_cache/wineprefix")
+        mapfile -t wine_environment <<<"$wine_lines"
+        exec env "${wine_environment[@]}" wine "$program"
         ;;
 esac
