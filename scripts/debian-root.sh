@@ -62,10 +62,7 @@ started=$SECONDS
 exec 9>"$roots/.lock-$release"
 flock 9
 if [[ ! -f "$base/.project1-base" ]]; then
-    if ! command -v debootstrap >/dev/null; then
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
-            --no-install-recommends debootstrap
-    fi
+    bash scripts/install-deps.sh debian-root
     mirror=$(bash scripts/debian-mirror.sh)
     echo "== making a Debian $release root once, into $base (from $mirror)"
     rm -rf "$base" "$base.part"
