@@ -4,6 +4,7 @@
 # leaves project1_<version>_<arch>.deb (and its -dbgsym package, .buildinfo and .changes) there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/tree.sh
 
 output=$(realpath -m "${1:-build/package}")
 version=$(dpkg-parsechangelog --show-field Version)
@@ -11,8 +12,8 @@ sources="$output/project1-$version"
 
 rm -rf "$sources"
 mkdir -p "$sources"
-# everything but builds, git and editor caches; the package's files are made from what is left
-tar --create --exclude=./build --exclude=./.git --exclude=./.cache --exclude=./obj-\* . |
+# everything but builds, git and caches; the package's files are made from what is left
+tar --create "${tree_left_out_tar[@]}" . |
     tar --extract --directory "$sources"
 rm -f "$output"/project1_"$version"_* "$output"/project1-dbgsym_"$version"_*
 

@@ -5,19 +5,9 @@
 # project's cache beside the Windows Qt. Debian 12's emscripten is too old for any Qt 6, so there
 # the build runs in a pristine Debian 13 root (scripts/debian-root.sh) and build/web is copied out.
 #   --test   builds it and walks it through in headless Chromium, installing what that needs
-set -euo pipefail
-trap 'echo "build-web.sh: stopped by a failure at line $LINENO" >&2' ERR
-cd "$(dirname "$0")/.."
-source_dir=$PWD
-source scripts/lib/qt-build.sh
-
-action=build
-for argument in "$@"; do
-    case "$argument" in
-        --test) action=test ;;
-        *) echo "usage: $0 [--test]" >&2; exit 2 ;;
-    esac
-done
+# shellcheck source=scripts/lib/qt-build.sh
+source "$(dirname "$0")/lib/qt-build.sh"
+qt_action build --test=test -- "$@"
 
 build_here() {
     bash scripts/install-deps.sh web

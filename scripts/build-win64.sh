@@ -5,20 +5,9 @@
 # Then, with Wine installed and a display to show it on, the program is started under Wine.
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools
-set -euo pipefail
-trap 'echo "build-win64.sh: stopped by a failure at line $LINENO" >&2' ERR
-cd "$(dirname "$0")/.."
-source_dir=$PWD
-source scripts/lib/qt-build.sh
-
-action=run
-for argument in "$@"; do
-    case "$argument" in
-        --no-run) action=build ;;
-        --test) action=test ;;
-        *) echo "usage: $0 [--no-run | --test]" >&2; exit 2 ;;
-    esac
-done
+# shellcheck source=scripts/lib/qt-build.sh
+source "$(dirname "$0")/lib/qt-build.sh"
+qt_action run --no-run=build --test=test -- "$@"
 
 if [[ $action == test ]]; then
     bash scripts/install-deps.sh win64 wine
@@ -85,16 +74,9 @@ case $action in
             echo "No display to start it on under Wine; it is ready to copy to Windows." >&2
             exit 0
         fi
-        # A Wine prefix of the program's own, with Wine's stand-in for Arial, which Wine lacks;
-        # the user's prefix is left as it is.
-        export WINEPREFIX=$qt_cache/wineprefix WINEDEBUG=${WINEDEBUG:--all}
-        if [[ ! -d "$WINEPREFIX" ]]; then
-            echo "== making a Wine prefix in $WINEPREFIX"
-            WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d" wine reg add \
-                'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' \
-                /f >/dev/null
-        fi
-        # Qt's FreeType font engine draws every glyph under Wine; its GDI one drops some
-        WINEQT_QPA_PLATFORM=windows:fontengine=freetype exec wine "$program"
+        # a Wine prefix of the program's own
+        wine_lines=$(bash scripts/wine-prefix.sh "$qt_cache/wineprefix")
+        mapfile -t wine_environment <<<"$wine_lines"
+        exec env "${wine_environment[@]}" wine "$program"
         ;;
 esac

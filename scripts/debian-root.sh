@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/lib/tree.sh
 
 keep=false
 lend_cache=false
@@ -61,10 +62,7 @@ started=$SECONDS
 exec 9>"$roots/.lock-$release"
 flock 9
 if [[ ! -f "$base/.project1-base" ]]; then
-    if ! command -v debootstrap >/dev/null; then
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
-            --no-install-recommends debootstrap
-    fi
+    bash scripts/install-deps.sh debian-root
     mirror=$(bash scripts/debian-mirror.sh)
     echo "== making a Debian $release root once, into $base (from $mirror)"
     rm -rf "$base" "$base.part"
@@ -133,7 +131,7 @@ fi
 
 # the tree as it is here, changes included, without its builds or git's own folder
 mkdir -p "$root/root/project"
-tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./.cache -cf - . |
+tar -C "$source_dir" "${tree_left_out_tar[@]}" -cf - . |
     tar -C "$root/root/project" -xf -
 for path in "${imports[@]}"; do
     mkdir -p "$(dirname "$root/root/project/$path")"

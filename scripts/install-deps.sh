@@ -9,27 +9,36 @@
 #   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
 #   web     the program for web browsers: Debian's Qt source built with emscripten (build-web.sh)
 #   webtest walking the web page through in headless Chromium (build-web.sh --test)
+#   debian-root  making a pristine Debian root to run a command in (debian-root.sh)
 set -euo pipefail
+
+# what several groups share
+# the program's look: "Arial" and the default sans face resolve to Liberation
+look=(fonts-liberation)
+# a desktop of a test's own: display, session bus, window manager, mouse and keyboard
+test_desktop=(xvfb dbus-daemon openbox xdotool)
+# the tests that drive the program, on Debian's pytest, python-xlib and Pillow
+test_drivers=(python3-pytest python3-tenacity python3-xlib python3-pil)
+# reading the Windows program's resources
+pe_reader=(python3-pefile)
 
 native=(
     # build
     cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libwayland-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    # the program's look: "Arial" and the default sans face resolve to Liberation
-    fonts-liberation
+    "${look[@]}"
     # checking the Windows resources and the installed desktop files
-    python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream python3-pefile
+    python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream "${pe_reader[@]}"
     # the Debian package: debhelper builds it, lintian checks it
     build-essential dpkg-dev debhelper lintian
-    # a desktop of a test's own: display, session bus, window manager, mouse, keyboard, clipboard
-    xvfb xauth dbus-daemon openbox xfwm4 xdotool xclip
+    # the tests' desktop, with X authority, a second window manager and the clipboard
+    "${test_desktop[@]}" xauth xfwm4 xclip
     # the window managers of GNOME and KDE Plasma (KWin's frames come with its Breeze style),
     # and Wayland: weston, KWin's and mutter's own compositors (mutter's with XWayland), and
     # Qt's Wayland plugin that users of those desktops have
     mutter kwin-x11 kwin-style-breeze weston kwin-wayland xwayland qt6-wayland
-    # the tests that drive the program, on Debian's pytest, python-xlib and Pillow
-    python3-pytest python3-pytest-forked python3-tenacity python3-xlib python3-pil
+    "${test_drivers[@]}" python3-pytest-forked
     # reading the running program as a screen reader does, over AT-SPI
     at-spi2-core python3-gi gir1.2-atspi-2.0
 )
@@ -37,17 +46,13 @@ win64=(
     cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
     qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools
 )
-wine=(
-    wine wine64 fonts-liberation xvfb openbox dbus-daemon xdotool
-    python3-pytest python3-tenacity python3-xlib python3-pil python3-pefile
-)
+wine=(wine wine64 "${look[@]}" "${test_desktop[@]}" "${test_drivers[@]}" "${pe_reader[@]}")
 # reprotest varies the clock with faketime and the order of files with disorderfs
 reprotest=(
     reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
 )
 installed=(
-    xvfb dbus-daemon xdotool xclip desktop-file-utils appstream
-    python3-pytest python3-tenacity python3-xlib python3-pil
+    xvfb dbus-daemon xdotool xclip desktop-file-utils appstream "${test_drivers[@]}"
 )
 web=(
     cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
@@ -55,10 +60,8 @@ web=(
     # the page carries Liberation Sans, as the desktop resolves Arial
     fonts-liberation
 )
-webtest=(
-    chromium chromium-driver python3 python3-selenium python3-pytest python3-pil
-    python3-tenacity python3-xlib
-)
+webtest=(chromium chromium-driver python3 python3-selenium "${test_drivers[@]}")
+debian_root=(debootstrap)
 
 packages=()
 for group in "${@:-native}"; do
@@ -70,9 +73,10 @@ for group in "${@:-native}"; do
         installed) packages+=("${installed[@]}") ;;
         web) packages+=("${web[@]}") ;;
         webtest) packages+=("${webtest[@]}") ;;
+        debian-root) packages+=("${debian_root[@]}") ;;
         *)
-            echo "usage: bash scripts/install-deps.sh" \
-                "[native | win64 | wine | reprotest | installed | web | webtest]..." >&2
+            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | reprotest" \
+                "| installed | web | webtest | debian-root]..." >&2
             exit 2
             ;;
     esac

@@ -6,6 +6,7 @@
 # Prints the tarball's path. Needs no git: it takes the tree as it is, without builds and caches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/tree.sh
 
 [[ $# -eq 1 && -n ${SOURCE_DATE_EPOCH:-} ]] || {
     echo "usage: SOURCE_DATE_EPOCH=SECONDS $0 FOLDER" >&2
@@ -18,8 +19,7 @@ tarball=$(realpath "$1")/project1-$version.tar.gz
 # gzip, which every Debian root has, with no name or time in its header
 LC_ALL=C tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
     --mtime="@$SOURCE_DATE_EPOCH" --mode='u+rw,go=u,go-w' \
-    --exclude=./build --exclude=./.git --exclude=./.cache --exclude=__pycache__ \
-    --exclude=./compile_commands.json \
+    "${tree_left_out_tar[@]}" \
     --transform="s|^\.|project1-$version|" . |
     gzip -9 --no-name >"$tarball.part"
 mv "$tarball.part" "$tarball"

@@ -4,13 +4,14 @@
 # again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/tree.sh
 
 bash scripts/install-deps.sh
 
 echo "== clang-format"
 # the files are found without git, so a tree unpacked from an archive is checked the same
-find . \( -path ./build -o -path ./.git -o -path ./.cache \) -prune -o \
-    -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
+find . "${tree_left_out_find[@]}" -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
 
 # each a workflow of CMakePresets.json: configure, build and test
 for preset in ci fuzz asan; do

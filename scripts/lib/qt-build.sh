@@ -2,8 +2,40 @@
 # Sourced by the scripts that build a static Qt for another platform from Debian's own qt6-base
 # source (build-win64.sh, build-web.sh): each such Qt is built once into the project's cache,
 # in a folder named by a key of everything it was built from, and reused by every later run.
+# The script sources it first of all, as "$(dirname "$0")/lib/qt-build.sh": from then on it runs
+# in the tree's top folder ($source_dir) and stops at the first failure, saying where.
+set -euo pipefail
+qt_script=$(basename "$0")
+trap 'echo "$qt_script: stopped by a failure at line $LINENO" >&2' ERR
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+# shellcheck disable=SC2034  # for the sourcing script
+source_dir=$PWD
 
 qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
+
+# qt_action DEFAULT OPTION=ACTION... -- ARGUMENT...: sets action to the ACTION of the script's
+# option among the ARGUMENTs, or to DEFAULT without one; any other argument stops it with its usage.
+qt_action() {
+    # shellcheck disable=SC2034  # for the sourcing script
+    action=$1
+    shift
+    local -A actions=()
+    local options='' argument
+    while [[ $1 != -- ]]; do
+        actions[${1%%=*}]=${1#*=}
+        options+="${options:+ | }${1%%=*}"
+        shift
+    done
+    shift
+    for argument in "$@"; do
+        if [[ -z ${actions[$argument]:-} ]]; then
+            echo "usage: $0 [$options]" >&2
+            exit 2
+        fi
+        # shellcheck disable=SC2034  # for the sourcing script
+        action=${actions[$argument]}
+    done
+}
 
 # Takes the lock of one Qt's folder on descriptor 9, so that clones and CI runs that ask for the
 # same Qt build it once, while Qts for other platforms build beside it.

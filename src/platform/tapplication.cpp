@@ -61,10 +61,13 @@ void TApplication::Initialize() {
     font.setPixelSize(12);
     QApplication::setFont(font);
     // The icon's images are linked into the program as resources; a test build may lack them.
-    // Every size given here is decoded and sent to the window system at start-up; the desktop
-    // takes its large icons from the installed theme or the executable's resources instead.
+    // Every size given here is decoded and sent to the window system at start-up, so only the
+    // small ones; the desktop takes its large icons from the installed theme or the executable's
+    // resources instead. PROJECT1_ICON_SIZES are those the build has (src/resources).
+    constexpr int kLargestWindowIcon = 64;
     QIcon icon;
-    for (const int size : {64, 48, 32, 16}) {
+    for (const int size : {PROJECT1_ICON_SIZES}) {
+        if (size > kLargestWindowIcon) continue;
         // A named format, not guessed: guessing loads every image plugin to ask it.
         QImageReader reader(QStringLiteral(":/icons/project1-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);

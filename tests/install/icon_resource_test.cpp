@@ -3,13 +3,13 @@
 #include <QTest>
 
 // The window icon is built from these resources, so each must load as a square 32-bit image
-// whose rounded corners stay see-through.
+// whose rounded corners stay see-through. EXPECTED_ICON_SIZES are the sizes of common.py.
 class IconResourceTest : public QObject {
     Q_OBJECT
 private slots:
     void eachSizeLoadsAsAlphaImage_data() {
         QTest::addColumn<int>("size");
-        for (int size : {256, 128, 64, 48, 32, 16}) {
+        for (int size : {EXPECTED_ICON_SIZES}) {
             QTest::addRow("%dpx", size) << size;
         }
     }

@@ -3,43 +3,33 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 
 import shutil
 import subprocess
+from pathlib import Path
 
 from virtual_desktop import wait_until
 from Xlib import X
 from Xlib.ext import xtest
 
-# Wine's own quirks, set in its prefix and environment, never in the program: Wine has no Arial,
-# and Qt's GDI font engine under Wine drops some glyphs that its FreeType engine draws.
-FONT_REPLACEMENTS = {"Arial": "Liberation Sans"}
-WINE_ENVIRONMENT = {
-    "WINEARCH": "win64",
-    "WINEDEBUG": "-all",
-    # no .NET or HTML engine to offer, and no menu entries written for the prefix
-    "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
-    # Wine hands WINEQT_X to a Windows program as QT_X
-    "WINEQT_QPA_PLATFORM": "windows:fontengine=freetype",
-}
+# makes a prefix with Wine's quirks set, as the program's own run under Wine does
+WINE_PREFIX_SCRIPT = Path(__file__).resolve().parents[2] / "scripts/wine-prefix.sh"
 SHIFT = 0xFFE1  # XK_Shift_L
 
 
 def make_wine_prefix(desktop):
     """A new Wine prefix in the desktop's folder, which every later wine command there uses."""
     prefix = desktop.folder / "wineprefix"
-    desktop.environment.update(WINE_ENVIRONMENT, WINEPREFIX=str(prefix))
-    run_wine(desktop, "wineboot", "--init")
+    made = set_up(desktop, ["bash", str(WINE_PREFIX_SCRIPT), str(prefix)], subprocess.PIPE)
+    desktop.environment.update(line.split("=", 1) for line in made.stdout.decode().splitlines())
     # a steady caret, so that a test sees each typed character by the change it makes
-    run_wine(desktop, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "CursorBlinkRate",
-             "/t", "REG_SZ", "/d", "-1", "/f")
-    for family, replacement in FONT_REPLACEMENTS.items():
-        run_wine(desktop, "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements",
-                 "/v", family, "/t", "REG_SZ", "/d", replacement, "/f")
+    set_up(desktop, ["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "CursorBlinkRate",
+                     "/t", "REG_SZ", "/d", "-1", "/f"])
     return prefix
 
 
-def run_wine(desktop, *arguments):
+def set_up(desktop, command, output=None):
+    """Runs a step of the prefix's making, its complaints (and output, unless taken) logged."""
     with open(desktop.folder / "wine-setup.log", "ab") as log:
-        subprocess.run(["wine", *arguments], env=desktop.environment, stdin=subprocess.DEVNULL,
-                       stdout=log, stderr=log, check=True, timeout=180)
+        return subprocess.run(command, env=desktop.environment, stdin=subprocess.DEVNULL,
+                              stdout=output or log, stderr=log, check=True, timeout=360)
 
 
 def remove_wine_prefix(desktop):
