@@ -25,20 +25,51 @@ SCREEN = (1280, 1024)
 LOCALE = "C.UTF-8"
 # The sanitizers' settings are the one thing of the caller's that reaches the program.
 PASSED_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
-# The window managers of the desktops the program is tried under, each started as a user's
-# session starts it. xfwm4 composites by default, which only slows a virtual screen down; the
-# settings daemon it starts over the desktop's D-Bus goes with its process group. mutter takes
-# the X11 screen as GNOME's X11 session does. KWin draws its frames into X windows, where the
-# tests read them, only without compositing.
-WINDOW_MANAGER_COMMANDS = {
-    "openbox": ["openbox"],
-    "xfwm4": ["xfwm4", "--compositor=off"],
-    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
-    "kwin": ["kwin_x11", "--replace"],
+
+
+@dataclass(frozen=True)
+class WindowManager:
+    """An X11 window manager the program is tried under, started as a user's session starts it."""
+
+    command: tuple
+    # its own settings
+    environment: dict = field(default_factory=dict)
+    # draws the title bar's buttons into the frame, where others give each button a window
+    draws_its_buttons: bool = False
+    # offers to maximise a window whose edges do not drag
+    maximises_a_fixed_border: bool = False
+    # maps a frame before it moves the frame to its place
+    maps_frames_before_placing: bool = False
+
+
+# The window managers of the desktops most users have: openbox (LXDE, LXQt), xfwm4 (Xfce),
+# mutter (GNOME) and KWin (KDE Plasma), each on X11. xfwm4 composites by default, which only
+# slows a virtual screen down; the settings daemon it starts over the desktop's D-Bus goes with
+# its process group. mutter takes the X11 screen as GNOME's X11 session does. KWin draws its
+# frames into X windows, where the tests read them, only without compositing.
+# xfwm4 maximises a window whose edges do not drag; openbox maximises no window that it may not
+# resize, and mutter and KWin none of fixed size, which is what keeps their edges still.
+# mutter composites and draws a window only once its frame is in place; KWin moves every frame
+# there from the screen's corner.
+WINDOW_MANAGERS = {
+    "openbox": WindowManager(command=("openbox",)),
+    "xfwm4": WindowManager(
+        command=("xfwm4", "--compositor=off"),
+        draws_its_buttons=True,
+        maximises_a_fixed_border=True,
+    ),
+    "mutter": WindowManager(
+        command=("mutter", "--x11", "--replace", "--sm-disable"),
+        draws_its_buttons=True,
+        maps_frames_before_placing=True,
+    ),
+    "kwin": WindowManager(
+        command=("kwin_x11", "--replace"),
+        environment={"KWIN_COMPOSE": "N"},
+        draws_its_buttons=True,
+        maps_frames_before_placing=True,
+    ),
 }
-WINDOW_MANAGER_ENVIRONMENT = {"kwin": {"KWIN_COMPOSE": "N"}}
-# These draw the title bar's buttons into the frame, where openbox gives each a window.
-DRAWS_ITS_BUTTONS = ("xfwm4", "mutter", "kwin")
 # What a Wayland compositor's output shows, and the name of its socket in the runtime folder.
 COMPOSITOR_SCREEN = (1920, 1080)
 WAYLAND_SOCKET = "wayland-test"
@@ -236,11 +267,13 @@ class RunningProgram:
 
 
 class VirtualDesktop:
-    """Xvfb, a D-Bus session bus and, if window_manager names one, that window manager; or, if
-    compositor names one of COMPOSITORS, that Wayland compositor."""
+    """Xvfb, a D-Bus session bus and, if window_manager names one of WINDOW_MANAGERS, that
+    window manager; or, if compositor names one of COMPOSITORS, that Wayland compositor. Each is
+    kept as its row, with its name beside it."""
 
     def __init__(self, window_manager=None, scale=1, folder=None, compositor=None):
-        self.window_manager = window_manager
+        self.window_manager = WINDOW_MANAGERS[window_manager] if window_manager else None
+        self.window_manager_name = window_manager
         self.compositor = COMPOSITORS[compositor] if compositor else None
         self.compositor_name = compositor
         # At twice the pixel density the screen has twice the pixels each way and the program
@@ -294,7 +327,7 @@ class VirtualDesktop:
         self.shown_at = {}
         self.atom = self.x.intern_atom
         if self.window_manager:
-            self._start_window_manager(self.window_manager)
+            self._start_window_manager(self.window_manager, self.window_manager_name)
         if scale != 1 and not self.compositor:
             self.environment["QT_SCALE_FACTOR"] = str(scale)
         self.x.sync()
@@ -344,11 +377,11 @@ class VirtualDesktop:
             raise RuntimeError(f"dbus-daemon did not start: {self.folder / 'dbus-daemon.log'}")
         return address
 
-    def _start_window_manager(self, name):
-        command = WINDOW_MANAGER_COMMANDS[name]
+    def _start_window_manager(self, manager, name):
+        command = list(manager.command)
         if shutil.which(command[0]) is None:
             raise RuntimeError(f"{command[0]} is missing; scripts/install-deps.sh installs it")
-        self.environment.update(WINDOW_MANAGER_ENVIRONMENT.get(name, {}))
+        self.environment.update(manager.environment)
         self._spawn(command, group=True)
         supporting = self.atom("_NET_SUPPORTING_WM_CHECK")
         wait_until(
@@ -702,7 +735,7 @@ class VirtualDesktop:
         draw their buttons without windows of their own: there it is the title bar's right-most
         square, as tall as the title bar."""
         left, top, width, _ = self.geometry(window)
-        if self.window_manager in DRAWS_ITS_BUTTONS:
+        if self.window_manager.draws_its_buttons:
             # their frame windows have invisible edges; the extents tell the visible frame
             _, right, title, _ = self.frame_extents(window)
             return left + width + right - title // 2, top - title // 2

@@ -8,6 +8,7 @@ it; under one (openbox), the box on the frame is clicked.
 
 import time
 
+import pytest
 from layout import (
     CHECK_BOXES,
     CLIENT_SIZES,
@@ -21,7 +22,7 @@ from layout import (
     RESULT_BUTTON,
     centre,
 )
-from virtual_desktop import DRAWS_ITS_BUTTONS, crop, wait_until
+from virtual_desktop import crop, wait_until
 
 APPLICATION_CLASS = "project1"
 
@@ -33,6 +34,15 @@ DRAW_WITHIN = 15
 EXIT_WITHIN = 10
 # ICCCM's WM_STATE of a window its manager shows.
 NORMAL_STATE = 1
+
+
+def under(window_managers):
+    """Runs a test on a desktop of each named window manager of WINDOW_MANAGERS, None being no
+    manager ("bare"); the test reads the manager's row as desktop.window_manager."""
+    return pytest.mark.parametrize(
+        "desktop", [pytest.param(name, id=name or "bare") for name in window_managers],
+        indirect=True,
+    )
 
 
 class User:
@@ -86,9 +96,9 @@ class User:
             f"{title!r} to be the program's only visible window",
             DRAW_WITHIN,
         )
-        # mutter and KWin map a frame before they move it to its place: mutter composites and
-        # draws the window only there, KWin moves every frame from the screen's corner.
-        if self.desktop.window_manager not in ("mutter", "kwin"):
+        # a manager that maps a frame before it moves it to its place shows it twice
+        manager = self.desktop.window_manager
+        if not (manager and manager.maps_frames_before_placing):
             places = self.desktop.places_since_shown(self.desktop.frame_of(window))
             assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
         return window
@@ -224,7 +234,8 @@ class User:
 
     def close_by_its_box(self, window):
         """Closes the window by its close box, and expects that to end the program."""
-        if self.desktop.window_manager in DRAWS_ITS_BUTTONS:
+        manager = self.desktop.window_manager
+        if manager and manager.draws_its_buttons:
             x, y = self.desktop.close_box(window)
             # A hand presses once it sees the box light up under the pointer, and mutter takes
             # a press for its box's only from then on.
@@ -247,7 +258,7 @@ class User:
             self.desktop.xdotool("mousedown", "1")
             self.desktop.changed(frame, box, lit, DRAW_WITHIN, "the close box to look pressed")
             self.desktop.xdotool("mouseup", "1")
-        elif self.desktop.window_manager:
+        elif manager:
             self.desktop.click(*self.desktop.close_box(window))
         else:
             self.desktop.request_close(window)
