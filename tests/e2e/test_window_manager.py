@@ -2,7 +2,8 @@
 must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
 
 import pytest
-from by_hand import WAIT, under
+from by_hand import under
+from desktop.timeouts import SHOW
 from layout import (
     CLIENT_SIZES,
     DONE_BUTTON,
@@ -51,7 +52,7 @@ def resize_by_another_program(desktop, window, size):
         lambda: desktop.atom("_NET_WM_STATE_ABOVE")
         in getattr(window.get_full_property(state, Xatom.ATOM), "value", []),
         "the window manager to keep the window above",
-        WAIT,
+        SHOW,
     )
 
 
@@ -77,7 +78,7 @@ def drag(desktop, window, start, by, resizable):
     # Where the edges drag, a hand presses once the pointer shows the arrows for resizing, and
     # mutter takes the press for a resize only from then on.
     if resizable:
-        wait_until(arrows, "the pointer to show the arrows", WAIT)
+        wait_until(arrows, "the pointer to show the arrows", SHOW)
     desktop.xdotool("mousedown", "1")
     # In steps, as a hand moves, so that the window manager sees a drag and not a jump.
     for step in (1, 2, 3, 4):
@@ -91,7 +92,7 @@ def drag(desktop, window, start, by, resizable):
         return desktop.geometry(window)[2:] != size
 
     if resizable:
-        wait_until(followed, "the frame to follow the hand", WAIT)
+        wait_until(followed, "the frame to follow the hand", SHOW)
     desktop.xdotool("mouseup", "1")
 
 
@@ -165,7 +166,7 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
     wait_until(
         lambda: desktop.geometry(window)[2] > 2 * CLIENT_SIZES[title][0],
         f"{title!r} to fill the screen's width",
-        WAIT,
+        SHOW,
     )
     name = "intro" if title == INTRO else "questionnaire"
     enlarged = user.screenshot(window, f"{name}-maximised-{desktop.window_manager_name}.png")
@@ -209,11 +210,11 @@ def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, progra
         running = desktop.start(
             [str(program_path), *arguments], logs / f"command-line-{len(arguments)}.log"
         )
-        intro = desktop.window_titled(INTRO, WAIT)
-        image = desktop.painted(intro, WAIT)
+        intro = desktop.window_titled(INTRO, SHOW)
+        image = desktop.painted(intro, SHOW)
         place = desktop.geometry(intro)
         running.end()
-        wait_until(lambda: not desktop.find(INTRO), "the intro to go", WAIT)
+        wait_until(lambda: not desktop.find(INTRO), "the intro to go", SHOW)
         return place, image
 
     plain_place, plain = intro_as_started()

@@ -84,14 +84,14 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
                        lambda: steady_photograph(desktop, result))
 
     hold_click(desktop, result, centre(RESULT_BUTTON), RESULT_BUTTON)
-    assert program.exit_code(within=30) == 0
+    program.expect_exit(0)
 
 
 def test_closing_the_result_by_its_box_ends_the_program(desktop, program):
     questionnaire = walk_to_the_questionnaire(desktop)
     result = show_the_result(desktop, questionnaire)
     desktop.click(*desktop.close_box(result))
-    assert program.exit_code(within=30) == 0
+    program.expect_exit(0)
 
 
 def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, screenshots):
@@ -99,7 +99,7 @@ def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, screens
     park_pointer(desktop)
     steady_photograph(desktop, intro).save(screenshots / "intro.png")
     desktop.click(*desktop.close_box(intro))
-    assert program.exit_code(within=30) == 0
+    program.expect_exit(0)
 
 
 def test_the_intro_offers_maximising_but_no_sizing_edges(desktop, program):

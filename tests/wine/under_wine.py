@@ -4,6 +4,7 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 import shutil
 import subprocess
 
+from desktop.input import KEYSYMS, keysym_for
 from virtual_desktop import wait_until
 from Xlib import X
 from Xlib.ext import xtest
@@ -19,7 +20,7 @@ WINE_ENVIRONMENT = {
     # Wine hands WINEQT_X to a Windows program as QT_X
     "WINEQT_QPA_PLATFORM": "windows:fontengine=freetype",
 }
-SHIFT = 0xFFE1  # XK_Shift_L
+SHIFT = KEYSYMS["Shift_L"]
 
 
 def make_wine_prefix(desktop):
@@ -119,8 +120,7 @@ def type_into(desktop, window, edit, text, tries=3):
     once the caret has moved past the one before. Wine may drop a key that comes while it is
     still making the window ready, so a key that moved no caret is pressed again."""
     for character in text:
-        # Latin-1 characters have their own code point as keysym
-        keysym = ord(character)
+        keysym = keysym_for(character)
         keycode = desktop.x.keysym_to_keycode(keysym)
         assert keycode, f"no key types {character!r}"
         shifted = desktop.x.keycode_to_keysym(keycode, 0) != keysym
