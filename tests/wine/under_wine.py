@@ -4,7 +4,7 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 import shutil
 import subprocess
 
-from desktop.input import KEYSYMS, keysym_for
+from desktop.timeouts import REACH, SHOW
 from virtual_desktop import wait_until
 from Xlib import X
 from Xlib.ext import xtest
@@ -20,7 +20,6 @@ WINE_ENVIRONMENT = {
     # Wine hands WINEQT_X to a Windows program as QT_X
     "WINEQT_QPA_PLATFORM": "windows:fontengine=freetype",
 }
-SHIFT = KEYSYMS["Shift_L"]
 
 
 def make_wine_prefix(desktop):
@@ -105,33 +104,19 @@ def caret_column(desktop, window, edit, take=photograph):
     return box[2]
 
 
-def press_key(desktop, keycode, shifted):
-    if shifted:
-        xtest.fake_input(desktop.x, X.KeyPress, desktop.x.keysym_to_keycode(SHIFT))
-    xtest.fake_input(desktop.x, X.KeyPress, keycode)
-    xtest.fake_input(desktop.x, X.KeyRelease, keycode)
-    if shifted:
-        xtest.fake_input(desktop.x, X.KeyRelease, desktop.x.keysym_to_keycode(SHIFT))
-    desktop.x.sync()
-
-
 def type_into(desktop, window, edit, text, tries=3):
     """Types text into the focused edit, a rectangle of the window, a character at a time, each
     once the caret has moved past the one before. Wine may drop a key that comes while it is
     still making the window ready, so a key that moved no caret is pressed again."""
     for character in text:
-        keysym = keysym_for(character)
-        keycode = desktop.x.keysym_to_keycode(keysym)
-        assert keycode, f"no key types {character!r}"
-        shifted = desktop.x.keycode_to_keysym(keycode, 0) != keysym
         # read from the painted edit: a window that Wine has only begun to draw is dark all over
         before = wait_until(lambda: caret_column(desktop, window, edit, steady_photograph),
-                            f"the caret in {edit}", timeout=30)
+                            f"the caret in {edit}", timeout=SHOW)
         for attempt in range(1, tries + 1):
-            press_key(desktop, keycode, shifted)
+            desktop.type_text(character)
             try:
                 wait_until(lambda: (caret_column(desktop, window, edit) or 0) > before,
-                           f"{character!r} to move the caret", timeout=10)
+                           f"{character!r} to move the caret", timeout=REACH)
                 break
             except AssertionError:
                 if attempt == tries:
