@@ -6,17 +6,15 @@ from Xlib import X
 
 from .timeouts import COMMAND, REACH, wait_until
 
-# The keys the tests type by name that no character names, as X's keysymdef.h has them.
-KEYSYMS = {"Tab": 0xFF09, "Return": 0xFF0D, "End": 0xFF57, "Shift_L": 0xFFE1}
-# The characters that are typed by a key of that table.
-TYPED_BY_KEY = {"\t": "Tab", "\n": "Return"}
+# The characters typed by a key of their own rather than by their code point: XK_Tab, XK_Return.
+KEYSYMS = {"\t": 0xFF09, "\n": 0xFF0D}
 
 
 def keysym_for(character):
     """The X keysym that types one character: Latin-1 as itself, the rest by Unicode."""
     code = ord(character)
-    if character in TYPED_BY_KEY:
-        return KEYSYMS[TYPED_BY_KEY[character]]
+    if character in KEYSYMS:
+        return KEYSYMS[character]
     if 0x20 <= code <= 0x7E or 0xA0 <= code <= 0xFF:
         return code
     return 0x01000000 + code

@@ -7,6 +7,7 @@ from pathlib import Path
 
 from .timeouts import EXIT
 
+
 def end(process, group=False, grace=5):
     """Ends a child by its pid, or with group the process group it leads, and reaps it."""
     send = (lambda sig: os.killpg(process.pid, sig)) if group else process.send_signal

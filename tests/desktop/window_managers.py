@@ -2,6 +2,7 @@
 
 from dataclasses import dataclass, field
 
+
 @dataclass(frozen=True)
 class WindowManager:
     """An X11 window manager the program is tried under, started as a user's session starts it."""
@@ -15,6 +16,9 @@ class WindowManager:
     maximises_a_fixed_border: bool = False
     # maps a frame before it moves the frame to its place
     maps_frames_before_placing: bool = False
+    # its edges for resizing lie outside what it draws, where a hand takes them, rather than
+    # on the frame
+    resizes_outside_the_frame: bool = False
 
 
 # The window managers of the desktops most users have: openbox (LXDE, LXQt), xfwm4 (Xfce),
@@ -37,11 +41,13 @@ WINDOW_MANAGERS = {
         command=("mutter", "--x11", "--replace", "--sm-disable"),
         draws_its_buttons=True,
         maps_frames_before_placing=True,
+        resizes_outside_the_frame=True,
     ),
     "kwin": WindowManager(
         command=("kwin_x11", "--replace"),
         environment={"KWIN_COMPOSE": "N"},
         draws_its_buttons=True,
         maps_frames_before_placing=True,
+        resizes_outside_the_frame=True,
     ),
 }

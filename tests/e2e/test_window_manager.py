@@ -22,11 +22,10 @@ REAL_WINDOW_MANAGERS = under(WINDOW_MANAGERS)
 
 def outer_corner(desktop, window):
     """The screen point where a hand takes the window's frame by its bottom right corner: just
-    inside a frame with edges to take (openbox, xfwm4), just outside one with none or with a
-    line of a pixel (mutter's and KWin's edges for resizing lie outside what they draw)."""
+    inside a frame with edges to take, just outside one whose edges lie outside what it draws."""
     left, top, width, height = desktop.geometry(window)
     _, right, _, bottom = desktop.frame_extents(window)
-    step = -2 if max(right, bottom) > 2 else 3
+    step = 3 if desktop.window_manager.resizes_outside_the_frame else -2
     return left + width + right + step, top + height + bottom + step
 
 
