@@ -6,6 +6,7 @@ import pytest
 
 from under_wine import (hold_click, park_pointer, photograph, steady_photograph, type_into,
                         window_functions)
+from desktop.timeouts import SHOW
 from virtual_desktop import SCREEN, wait_until
 
 from layout import (CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE, RESULT,
@@ -22,7 +23,7 @@ def shown_window(desktop, title, timeout=60):
     return desktop.window_titled(title, timeout)
 
 
-def wait_until_gone(desktop, title, timeout=30):
+def wait_until_gone(desktop, title, timeout=SHOW):
     wait_until(lambda: not desktop.find(title), f"{title!r} to go", timeout)
 
 

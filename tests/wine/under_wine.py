@@ -44,7 +44,7 @@ def run_wine(desktop, *arguments):
 
 def remove_wine_prefix(desktop):
     """Ends the prefix's Wine server and removes the prefix: hundreds of megabytes."""
-    subprocess.run(["wineserver", "--kill"], env=desktop.environment, check=False, timeout=30)
+    subprocess.run(["wineserver", "--kill"], env=desktop.environment, check=False, timeout=SHOW)
     shutil.rmtree(desktop.environment["WINEPREFIX"], ignore_errors=True)
 
 
@@ -62,7 +62,7 @@ def photograph(desktop, window, rectangle=None):
 def steady_photograph(desktop, window, rectangle=None):
     """A photograph taken once several in a row agree: the window has stopped changing, which
     under Wine takes more than two pictures to tell."""
-    return desktop.painted(window, 30, rectangle, agreeing=4)
+    return desktop.painted(window, SHOW, rectangle, agreeing=4)
 
 
 # Qt on Windows reads the mouse buttons' state when it handles a press, as a user's hand leaves
@@ -78,11 +78,11 @@ def hold_click(desktop, window, spot, control, settles=False):
     before = steady_photograph(desktop, window, control)
     xtest.fake_input(desktop.x, X.ButtonPress, 1)
     desktop.x.sync()
-    pressed = desktop.changed(window, control, before, 30)
+    pressed = desktop.changed(window, control, before, SHOW)
     xtest.fake_input(desktop.x, X.ButtonRelease, 1)
     desktop.x.sync()
     if settles:
-        desktop.changed(window, control, pressed, 30)
+        desktop.changed(window, control, pressed, SHOW)
 
 
 def park_pointer(desktop):
