@@ -7,7 +7,7 @@ import os
 import warnings
 
 import gi
-from desktop.timeouts import SHOW
+from desktop.timeouts import REACH, SHOW
 from virtual_desktop import wait_until
 
 from layout import FIRST_FRAME_BOXES, SECOND_FRAME_BOXES
@@ -159,7 +159,7 @@ class ScreenReader:
             os.environ.pop(name, None)
         os.environ["AT_SPI_BUS_ADDRESS"] = accessibility_bus(desktop)
         Atspi.init()
-        Atspi.set_timeout(10000, 30000)
+        Atspi.set_timeout(REACH * 1000, SHOW * 1000)
         self.listener = Atspi.EventListener.new(self._on_renamed)
         self.listener.register("object:property-change:accessible-name")
 

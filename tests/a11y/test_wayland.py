@@ -45,7 +45,7 @@ def photograph(desktop, title, file_name):
     else:
         window = desktop.window_titled(title, SHOW)
         take = lambda: desktop.capture(desktop.frame_of(window))  # noqa: E731
-    held_still(take, "the screen to hold still", 30, interval=0.2).save(file_name)
+    held_still(take, "the screen to hold still", SHOW, interval=0.2).save(file_name)
 
 
 def proxy(interface, number=r"(\d+)"):
