@@ -291,4 +291,3 @@ class ScreenReader:
         """Starts the program, made readable, and reads it from then on."""
         self.program = self.start_program(dict(READ_BY_A_SCREEN_READER, **(environment or {})))
         return self.program
-
