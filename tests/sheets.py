@@ -4,6 +4,7 @@ result window against its reference picture."""
 
 from dataclasses import dataclass, field
 
+from desktop.timeouts import SHOW
 from PIL import Image
 from virtual_desktop import same_pixels, wait_until
 
@@ -67,7 +68,7 @@ def check_result_reads(sheet, references, update_references, shown_path, take, t
         return same_pixels(shown[0], reference)
 
     try:
-        wait_until(looks_right, "the result to look like its reference", timeout=30)
+        wait_until(looks_right, "the result to look like its reference", timeout=SHOW)
     finally:
         shown[0].save(shown_path)
     assert same_pixels(shown[0], reference), (

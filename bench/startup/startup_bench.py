@@ -13,7 +13,7 @@ import select
 import statistics
 import time
 
-from virtual_desktop import VirtualDesktop, is_uniform
+from virtual_desktop import VirtualDesktop, is_uniform, settled
 from Xlib import X
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
@@ -41,18 +41,14 @@ def wait_until_quiet(pid, quiet_for=0.15, limit=3.0):
 
 def first_paint(desktop, window, still_for=0.2, limit=5.0):
     """When the window first showed the picture that it then kept for still_for seconds."""
-    since, picture = None, None
-    deadline = time.perf_counter() + limit
-    while time.perf_counter() < deadline:
+
+    def drawn():
         image = desktop.capture(window)
-        now = time.perf_counter()
-        if image is not None and not is_uniform(image):
-            if image.tobytes() != picture:
-                since, picture = now, image.tobytes()
-            elif now - since >= still_for:
-                return since
-        time.sleep(0.001)
-    raise RuntimeError("the window did not hold still")
+        return None if image is None or is_uniform(image) else image
+
+    _, since = settled(drawn, "the window to hold still", limit, still_for=still_for,
+                       interval=0.001)
+    return since
 
 
 def memory_kib(pid):
@@ -88,7 +84,7 @@ def one_run(desktop, command, title, timeout=30.0):
         wait_until_quiet(running.pid)
         memory = memory_kib(running.pid)
         desktop.request_close(window)
-        running.exit_code(within=10)
+        running.expect_exit(0)
     return {"ms": (shown - started) * 1000.0, "paint_ms": (painted - started) * 1000.0, **memory}
 
 

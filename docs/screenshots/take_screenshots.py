@@ -15,12 +15,13 @@ import tempfile
 from pathlib import Path
 
 from layout import INTRO, QUESTIONNAIRE, RESULT
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, Role, ScreenReader
+from desktop.timeouts import SHOW
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role, ScreenReader
 from virtual_desktop import VirtualDesktop
 
 
 def photograph(desktop, title, path):
-    desktop.painted(desktop.window_titled(title, WAIT), WAIT).save(path)
+    desktop.painted(desktop.window_titled(title, SHOW), SHOW).save(path)
     print(f"{title!r} -> {path}")
 
 
@@ -55,7 +56,7 @@ def main():
             result = reader.window(RESULT)
             photograph(desktop, RESULT, output / "result.png")
             reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
-            reader.expect_exit(0)
+            reader.program.expect_exit(0)
     return 0
 
 

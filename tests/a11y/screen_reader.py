@@ -7,6 +7,7 @@ import os
 import warnings
 
 import gi
+from desktop.timeouts import REACH, SHOW
 from virtual_desktop import wait_until
 
 from layout import FIRST_FRAME_BOXES, SECOND_FRAME_BOXES
@@ -73,10 +74,6 @@ STATEMENTS = {
     29: "Ponder Mode",
 }
 
-# How long the program may take to react; generous for a sanitizer build on a busy machine,
-# and a pass never waits this long.
-WAIT = 30.0
-
 # Roles by their value: the names AT-SPI gives them change between versions ("push button" became
 # "button" in 2.56).
 Role = Atspi.Role
@@ -137,7 +134,7 @@ def accessibility_bus(desktop):
     try:
         reply = session.call_sync(
             "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, int(WAIT * 1000), None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, int(SHOW * 1000), None,
         )
     finally:
         session.close_sync(None)
@@ -162,7 +159,7 @@ class ScreenReader:
             os.environ.pop(name, None)
         os.environ["AT_SPI_BUS_ADDRESS"] = accessibility_bus(desktop)
         Atspi.init()
-        Atspi.set_timeout(10000, 30000)
+        Atspi.set_timeout(REACH * 1000, SHOW * 1000)
         self.listener = Atspi.EventListener.new(self._on_renamed)
         self.listener.register("object:property-change:accessible-name")
 
@@ -200,7 +197,7 @@ class ScreenReader:
                 # The program's tree changes under the reader while windows come and go.
                 return None
 
-        return wait_until(answered, what, WAIT)
+        return wait_until(answered, what, SHOW)
 
     def application(self):
         def ours():
@@ -281,20 +278,16 @@ class ScreenReader:
 
     def give_focus(self, title):
         """Gives a newly shown window the keyboard, as a window manager does when it maps one."""
-        window = self.desktop.window_titled(title, WAIT)
+        window = self.desktop.window_titled(title, SHOW)
         self.desktop.xdotool("windowfocus", "--sync", str(window.id))
         accessible = self.window(title)
         self.poll(lambda: has_state(accessible, Atspi.StateType.ACTIVE), f"{title!r} to be active")
         return accessible
 
     def key(self, *names):
-        self.desktop.xdotool("key", *names)
+        self.desktop.key(*names)
 
     def start(self, environment=None):
         """Starts the program, made readable, and reads it from then on."""
         self.program = self.start_program(dict(READ_BY_A_SCREEN_READER, **(environment or {})))
         return self.program
-
-    def expect_exit(self, code=0):
-        returned = self.program.exit_code(within=WAIT)
-        assert returned == code, f"the program ended with {returned}, expected {code}"

@@ -108,7 +108,7 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
         "the sentence and the verdict to be announced as renamed",
     )
     reader.act(reader.find(result, Role.PUSH_BUTTON, caption), "Press")
-    reader.expect_exit(0)
+    reader.program.expect_exit(0)
 
 
 def test_a_keyboard_user_goes_from_the_intro_to_the_end(reader, desktop):
@@ -159,4 +159,4 @@ def test_a_keyboard_user_goes_from_the_intro_to_the_end(reader, desktop):
     reader.expect_spoken(result, result_as_read(sentence, verdict, caption))
     print(f"After the keyboard walk, {RESULT!r} reads:\n{describe(spoken(result))}")
     reader.key("space")
-    reader.expect_exit(0)
+    reader.program.expect_exit(0)

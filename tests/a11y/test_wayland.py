@@ -9,8 +9,9 @@ import subprocess
 from pathlib import Path
 
 import pytest
+from desktop.timeouts import SHOW
 from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, WAIT, Role
+from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role
 from virtual_desktop import COMPOSITORS, held_still, wait_until
 
 pytestmark = pytest.mark.forked
@@ -42,9 +43,9 @@ def photograph(desktop, title, file_name):
             return
         take = desktop.photograph_output
     else:
-        window = desktop.window_titled(title, WAIT)
+        window = desktop.window_titled(title, SHOW)
         take = lambda: desktop.capture(desktop.frame_of(window))  # noqa: E731
-    held_still(take, "the screen to hold still", 30, interval=0.2).save(file_name)
+    held_still(take, "the screen to hold still", SHOW, interval=0.2).save(file_name)
 
 
 def proxy(interface, number=r"(\d+)"):
@@ -82,14 +83,14 @@ def intro_surface(log):
 def shown_surface(running):
     """intro_surface() once the program has told the intro's window geometry, which it does
     only after the compositor's first configure: the intro may show over AT-SPI before."""
-    wait_until(lambda: ".set_window_geometry(" in running.log(), "the intro's geometry", WAIT)
+    wait_until(lambda: ".set_window_geometry(" in running.log(), "the intro's geometry", SHOW)
     return intro_surface(running.log())
 
 
 def compositor_version(compositor):
     """The compositor's major version, as its --version prints it last."""
     printed = subprocess.run(
-        [compositor.command[0], "--version"], capture_output=True, text=True, timeout=WAIT
+        [compositor.command[0], "--version"], capture_output=True, text=True, timeout=SHOW
     ).stdout
     return int(re.findall(r"(\d+)\.\d+", printed)[-1])
 
@@ -124,7 +125,7 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(
     result = reader.window(RESULT)
     photograph(desktop, RESULT, screenshots / f"result-{name}.png")
     reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
-    reader.expect_exit(0)
+    reader.program.expect_exit(0)
 
 
 @UNDER_EACH_COMPOSITOR
@@ -133,13 +134,13 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
     reader.window(INTRO)
     inside = CLIENT_SIZES[INTRO]
     if compositor.program_on_x11:
-        window = desktop.window_titled(INTRO, WAIT)
+        window = desktop.window_titled(INTRO, SHOW)
         assert ".get_toplevel(" not in running.log(), "the program made a Wayland window too"
         # a fixed size, which the compositor's frame does not maximise, and no edge to drag
         hints = window.get_wm_normal_hints()
         assert (hints.min_width, hints.min_height) == inside
         assert (hints.max_width, hints.max_height) == inside
-        offered = wait_until(lambda: desktop.allowed_actions(window), "the actions offered", WAIT)
+        offered = wait_until(lambda: desktop.allowed_actions(window), "the actions offered", SHOW)
         assert not {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & offered, sorted(offered)
 
         def title_bar():
@@ -148,13 +149,13 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
 
         # the compositor's title bar, and the frame centred on the screen
 
-        wait_until(title_bar, "the compositor's title bar on the intro", WAIT)
+        wait_until(title_bar, "the compositor's title bar on the intro", SHOW)
         def centred():
             place, wanted = desktop.geometry(window)[:2], desktop.centred_at(window, inside)
             return all(abs(a - b) <= 1 for a, b in zip(place, wanted))
 
         try:
-            wait_until(centred, "the intro to be centred with its frame", WAIT)
+            wait_until(centred, "the intro to be centred with its frame", SHOW)
         except AssertionError as failure:
             where = (
                 f"its inside at {desktop.geometry(window)}, frame {desktop.frame_extents(window)},"

@@ -8,6 +8,8 @@ it; under one (openbox), the box on the frame is clicked.
 
 import time
 
+import pytest
+from desktop.timeouts import DRAW, SHOW
 from layout import (
     CHECK_BOXES,
     CLIENT_SIZES,
@@ -21,18 +23,21 @@ from layout import (
     RESULT_BUTTON,
     centre,
 )
-from virtual_desktop import DRAWS_ITS_BUTTONS, crop, wait_until
+from virtual_desktop import crop, wait_until
 
 APPLICATION_CLASS = "project1"
 
-
-# How long the program may take to show a window, to draw it and to end after its last window,
-# on a machine as busy as two other builds make two cores; a pass never waits this long.
-WAIT = 30
-DRAW_WITHIN = 15
-EXIT_WITHIN = 10
 # ICCCM's WM_STATE of a window its manager shows.
 NORMAL_STATE = 1
+
+
+def under(window_managers):
+    """Runs a test on a desktop of each named window manager of WINDOW_MANAGERS, None being no
+    manager ("bare"); the test reads the manager's row as desktop.window_manager."""
+    return pytest.mark.parametrize(
+        "desktop", [pytest.param(name, id=name or "bare") for name in window_managers],
+        indirect=True,
+    )
 
 
 class User:
@@ -53,15 +58,11 @@ class User:
     def expect_running(self):
         assert self.program.running(), f"the program ended with {self.program.process.returncode}"
 
-    def expect_exit(self, code=0):
-        returned = self.program.exit_code(within=EXIT_WITHIN)
-        assert returned == code, f"the program ended with {returned}, expected {code}"
-
     def wait_for_window(self, title):
         """Waits until the window is the program's only visible one, at its size and centred on
         the screen: with its frame, under a window manager, which must show and frame it."""
         self.expect_running()
-        window = self.desktop.window_titled(title, WAIT)
+        window = self.desktop.window_titled(title, SHOW)
         if self.desktop.window_manager:
             self.expect_framed(window, title)
         size = tuple(side * self.desktop.scale for side in CLIENT_SIZES[title])
@@ -75,7 +76,7 @@ class User:
             )
 
         try:
-            wait_until(placed, f"{title!r} to be {size[0]}x{size[1]}, centred", DRAW_WITHIN)
+            wait_until(placed, f"{title!r} to be {size[0]}x{size[1]}, centred", DRAW)
         except AssertionError as failure:
             raise AssertionError(
                 f"{failure}: its inside at {self.desktop.centred_at(window, size)}; it is at"
@@ -84,11 +85,11 @@ class User:
         wait_until(
             lambda: self.desktop.client_windows(APPLICATION_CLASS) == [window],
             f"{title!r} to be the program's only visible window",
-            DRAW_WITHIN,
+            DRAW,
         )
-        # mutter and KWin map a frame before they move it to its place: mutter composites and
-        # draws the window only there, KWin moves every frame from the screen's corner.
-        if self.desktop.window_manager not in ("mutter", "kwin"):
+        # a manager that maps a frame before it moves it to its place shows it twice
+        manager = self.desktop.window_manager
+        if not (manager and manager.maps_frames_before_placing):
             places = self.desktop.places_since_shown(self.desktop.frame_of(window))
             assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
         return window
@@ -100,7 +101,7 @@ class User:
                 window.get_full_property(wm_state, wm_state)
             ),
             f"the window manager to show {title!r}",
-            WAIT,
+            SHOW,
         )
         # the manager may tell the frame's sides a moment after it shows the window
         wait_until(
@@ -108,7 +109,7 @@ class User:
                 *self.desktop.frame_extents(window)
             ),
             f"{title!r} to have a title bar",
-            WAIT,
+            SHOW,
         )
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
@@ -119,10 +120,10 @@ class User:
         # counts as painted only when two readings agree.
         return wait_until(
             lambda: (lambda image: self.desktop.shows(window, image) and image)(
-                self.desktop.painted(window, WAIT)
+                self.desktop.painted(window, SHOW)
             ),
             "the screen to show the window as it has drawn itself",
-            WAIT,
+            SHOW,
         )
 
     def screenshot(self, window, file_name):
@@ -144,13 +145,13 @@ class User:
         sentinel = f"clipboard before copying {time.monotonic_ns()}"
         self.desktop.own_clipboard(sentinel)
         self.click(window, edit)
-        self.desktop.xdotool("key", "ctrl+a", "ctrl+c", "End")
+        self.desktop.key("ctrl+a", "ctrl+c", "End")
         return wait_until(
             lambda: (lambda text: text if text not in (None, sentinel) else None)(
                 self.desktop.clipboard()
             ),
             "the program to copy the edit's text",
-            WAIT,
+            SHOW,
         )
 
     def paste(self, text):
@@ -158,8 +159,8 @@ class User:
         once: the program fetches a paste when it gets to the key, so the clipboard may change
         hands only once it has copied."""
         owner = self.desktop.own_clipboard(text)
-        self.desktop.xdotool("key", "ctrl+v", "ctrl+a", "ctrl+c", "End")
-        wait_until(lambda: owner.poll() is not None, "the program to copy the pasted edit", WAIT)
+        self.desktop.key("ctrl+v", "ctrl+a", "ctrl+c", "End")
+        wait_until(lambda: owner.poll() is not None, "the program to copy the pasted edit", SHOW)
         return self.desktop.clipboard()
 
     def tick(self, window, number):
@@ -172,7 +173,7 @@ class User:
         before = crop(self.painted(window), indicator)
         self.desktop.xdotool("click", "1")
         self.desktop.changed(
-            window, indicator, before, DRAW_WITHIN, f"the indicator of CheckBox{number} to change"
+            window, indicator, before, DRAW, f"the indicator of CheckBox{number} to change"
         )
 
     def fill_questionnaire(self, questionnaire, name, elo, ticked):
@@ -220,11 +221,12 @@ class User:
     def dismiss_result(self, result):
         """Clicks the result's button, which ends the program."""
         self.click(result, RESULT_BUTTON)
-        self.expect_exit(0)
+        self.program.expect_exit(0)
 
     def close_by_its_box(self, window):
         """Closes the window by its close box, and expects that to end the program."""
-        if self.desktop.window_manager in DRAWS_ITS_BUTTONS:
+        manager = self.desktop.window_manager
+        if manager and manager.draws_its_buttons:
             x, y = self.desktop.close_box(window)
             # A hand presses once it sees the box light up under the pointer, and mutter takes
             # a press for its box's only from then on.
@@ -234,7 +236,7 @@ class User:
             left, top = self.desktop.geometry(frame)[:2]
             half = self.desktop.frame_extents(window)[2] // 4
             box = (x - left - half, y - top - half, 2 * half, 2 * half)
-            before = crop(self.desktop.painted(frame, DRAW_WITHIN), box)
+            before = crop(self.desktop.painted(frame, DRAW), box)
 
             def lit():
                 # mutter misses a pointer that comes to rest on a window it has just shown, so
@@ -242,16 +244,16 @@ class User:
                 self.desktop.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y))
                 return self.desktop.differs(frame, box, before)
 
-            lit = wait_until(lit, "the close box to light up under the pointer", DRAW_WITHIN)
+            lit = wait_until(lit, "the close box to light up under the pointer", DRAW)
             # and lets go once it looks pressed, so the manager has taken the press first
             self.desktop.xdotool("mousedown", "1")
-            self.desktop.changed(frame, box, lit, DRAW_WITHIN, "the close box to look pressed")
+            self.desktop.changed(frame, box, lit, DRAW, "the close box to look pressed")
             self.desktop.xdotool("mouseup", "1")
-        elif self.desktop.window_manager:
+        elif manager:
             self.desktop.click(*self.desktop.close_box(window))
         else:
             self.desktop.request_close(window)
-        self.expect_exit(0)
+        self.program.expect_exit(0)
 
     def windows_shown(self):
         """Every window the program has shown since its start."""

@@ -1,6 +1,6 @@
 """The real program on a desktop of its own, driven as a user would; see by_hand.py."""
 
-import pytest
+from by_hand import under
 from layout import (
     CHECK_BOXES,
     DONE_BUTTON,
@@ -11,19 +11,12 @@ from layout import (
     RESULT,
     RESULT_LABEL_ROWS,
 )
-from virtual_desktop import differing_rows, ink_columns
+from virtual_desktop import WINDOW_MANAGERS, differing_rows, ink_columns
 
 # Each of these also runs under openbox, a window manager that frames and closes the windows;
 # the ways to close a window, under each window manager.
-WITH_AND_WITHOUT_A_WINDOW_MANAGER = pytest.mark.parametrize(
-    "desktop", [None, "openbox"], ids=["bare", "openbox"], indirect=True
-)
-UNDER_EACH_WINDOW_MANAGER = pytest.mark.parametrize(
-    "desktop",
-    [None, "openbox", "xfwm4", "mutter", "kwin"],
-    ids=["bare", "openbox", "xfwm4", "mutter", "kwin"],
-    indirect=True,
-)
+WITH_AND_WITHOUT_A_WINDOW_MANAGER = under([None, "openbox"])
+UNDER_EACH_WINDOW_MANAGER = under([None, *WINDOW_MANAGERS])
 
 
 def background_of(image):
@@ -47,7 +40,7 @@ def require_labels_centred(image, labels=("Label1", "Label2", "Label3"), toleran
 def test_a_user_walks_through_all_three_windows(user, desktop):
     # Elo 2500 gives 250; the ticks add 500+100+35+35, both bonuses 100, and the unticked
     # "supports" boxes 260-50-20-20: the result is 1190.
-    suffix = f"-{desktop.window_manager}" if desktop.window_manager else ""
+    suffix = f"-{desktop.window_manager_name}" if desktop.window_manager else ""
     result = user.answer(
         "Pätzer 0.9 ♞",
         "2500",

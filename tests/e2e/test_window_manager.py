@@ -2,7 +2,8 @@
 must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
 
 import pytest
-from by_hand import WAIT
+from by_hand import under
+from desktop.timeouts import SHOW
 from layout import (
     CLIENT_SIZES,
     DONE_BUTTON,
@@ -13,27 +14,18 @@ from layout import (
     QUESTIONNAIRE,
     RESULT,
 )
-from virtual_desktop import crop, wait_until
+from virtual_desktop import WINDOW_MANAGERS, crop, wait_until
 from Xlib import X, Xatom, protocol
 
-# The window managers of the desktops most users have: openbox (LXDE, LXQt), xfwm4 (Xfce),
-# mutter (GNOME) and KWin (KDE Plasma), each on X11.
-WINDOW_MANAGERS = ["openbox", "xfwm4", "mutter", "kwin"]
-REAL_WINDOW_MANAGERS = pytest.mark.parametrize(
-    "desktop", WINDOW_MANAGERS, ids=WINDOW_MANAGERS, indirect=True
-)
-# xfwm4 maximises a window whose edges do not drag; openbox maximises no window that it may not
-# resize, and mutter and KWin none of fixed size, which is what keeps their edges still.
-MAXIMISES_A_FIXED_BORDER = "xfwm4"
+REAL_WINDOW_MANAGERS = under(WINDOW_MANAGERS)
 
 
 def outer_corner(desktop, window):
     """The screen point where a hand takes the window's frame by its bottom right corner: just
-    inside a frame with edges to take (openbox, xfwm4), just outside one with none or with a
-    line of a pixel (mutter's and KWin's edges for resizing lie outside what they draw)."""
+    inside a frame with edges to take, just outside one whose edges lie outside what it draws."""
     left, top, width, height = desktop.geometry(window)
     _, right, _, bottom = desktop.frame_extents(window)
-    step = -2 if max(right, bottom) > 2 else 3
+    step = 3 if desktop.window_manager.resizes_outside_the_frame else -2
     return left + width + right + step, top + height + bottom + step
 
 
@@ -59,7 +51,7 @@ def resize_by_another_program(desktop, window, size):
         lambda: desktop.atom("_NET_WM_STATE_ABOVE")
         in getattr(window.get_full_property(state, Xatom.ATOM), "value", []),
         "the window manager to keep the window above",
-        WAIT,
+        SHOW,
     )
 
 
@@ -85,7 +77,7 @@ def drag(desktop, window, start, by, resizable):
     # Where the edges drag, a hand presses once the pointer shows the arrows for resizing, and
     # mutter takes the press for a resize only from then on.
     if resizable:
-        wait_until(arrows, "the pointer to show the arrows", WAIT)
+        wait_until(arrows, "the pointer to show the arrows", SHOW)
     desktop.xdotool("mousedown", "1")
     # In steps, as a hand moves, so that the window manager sees a drag and not a jump.
     for step in (1, 2, 3, 4):
@@ -99,7 +91,7 @@ def drag(desktop, window, start, by, resizable):
         return desktop.geometry(window)[2:] != size
 
     if resizable:
-        wait_until(followed, "the frame to follow the hand", WAIT)
+        wait_until(followed, "the frame to follow the hand", SHOW)
     desktop.xdotool("mouseup", "1")
 
 
@@ -136,7 +128,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     intro = user.open_intro()
     offered = desktop.allowed_actions(intro)
     assert "RESIZE" not in offered
-    maximises = desktop.window_manager == MAXIMISES_A_FIXED_BORDER
+    maximises = desktop.window_manager.maximises_a_fixed_border
     assert ("MAXIMIZE_HORZ" in offered) == maximises, f"the intro is offered {sorted(offered)}"
     assert dragged_by_its_corner(intro, 60) == CLIENT_SIZES[INTRO]
     # xfwm4 grants other programs any size within the size hints, and a fixed size would take
@@ -153,8 +145,9 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
 
 @pytest.mark.parametrize(
     "desktop, title",
-    [(MAXIMISES_A_FIXED_BORDER, INTRO)] + [(name, QUESTIONNAIRE) for name in WINDOW_MANAGERS],
-    ids=["intro-xfwm4"] + [f"questionnaire-{name}" for name in WINDOW_MANAGERS],
+    [pytest.param(name, INTRO, id=f"intro-{name}")
+     for name, manager in WINDOW_MANAGERS.items() if manager.maximises_a_fixed_border]
+    + [pytest.param(name, QUESTIONNAIRE, id=f"questionnaire-{name}") for name in WINDOW_MANAGERS],
     indirect=["desktop"],
 )
 def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
@@ -172,10 +165,10 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
     wait_until(
         lambda: desktop.geometry(window)[2] > 2 * CLIENT_SIZES[title][0],
         f"{title!r} to fill the screen's width",
-        WAIT,
+        SHOW,
     )
     name = "intro" if title == INTRO else "questionnaire"
-    enlarged = user.screenshot(window, f"{name}-maximised-{desktop.window_manager}.png")
+    enlarged = user.screenshot(window, f"{name}-maximised-{desktop.window_manager_name}.png")
     width, height = CLIENT_SIZES[title]
     assert (
         crop(enlarged, (0, 0, width, height)).tobytes() == designed.tobytes()
@@ -186,7 +179,7 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
 def test_under_each_window_manager_the_walk_ends_by_the_results_close_box(user, desktop):
     # The windows are framed, centred with their frames and shown where they stay
     # (wait_for_window checks all three).
-    name = desktop.window_manager
+    name = desktop.window_manager_name
     result = user.answer(
         name.capitalize(),
         "2500",
@@ -203,10 +196,11 @@ def test_under_each_window_manager_the_walk_ends_by_the_results_close_box(user, 
 def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, desktop):
     # Half a pixel of the program's is the finest step there: a frame's side of odd width is
     # centred within a screen pixel and a half.
-    _, questionnaire = user.open_questionnaire(intro_png=f"intro-{desktop.window_manager}-2x.png")
+    name = desktop.window_manager_name
+    _, questionnaire = user.open_questionnaire(intro_png=f"intro-{name}-2x.png")
     user.click(questionnaire, DONE_BUTTON)
     result = user.wait_for_window(RESULT)
-    user.screenshot(result, f"result-{desktop.window_manager}-2x.png")
+    user.screenshot(result, f"result-{name}-2x.png")
     user.close_by_its_box(result)
 
 
@@ -215,11 +209,11 @@ def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, progra
         running = desktop.start(
             [str(program_path), *arguments], logs / f"command-line-{len(arguments)}.log"
         )
-        intro = desktop.window_titled(INTRO, WAIT)
-        image = desktop.painted(intro, WAIT)
+        intro = desktop.window_titled(INTRO, SHOW)
+        image = desktop.painted(intro, SHOW)
         place = desktop.geometry(intro)
         running.end()
-        wait_until(lambda: not desktop.find(INTRO), "the intro to go", WAIT)
+        wait_until(lambda: not desktop.find(INTRO), "the intro to go", SHOW)
         return place, image
 
     plain_place, plain = intro_as_started()

@@ -6,6 +6,7 @@ import pytest
 
 from under_wine import (hold_click, park_pointer, photograph, steady_photograph, type_into,
                         window_functions)
+from desktop.timeouts import SHOW
 from virtual_desktop import SCREEN, wait_until
 
 from layout import (CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE, RESULT,
@@ -22,7 +23,7 @@ def shown_window(desktop, title, timeout=60):
     return desktop.window_titled(title, timeout)
 
 
-def wait_until_gone(desktop, title, timeout=30):
+def wait_until_gone(desktop, title, timeout=SHOW):
     wait_until(lambda: not desktop.find(title), f"{title!r} to go", timeout)
 
 
@@ -84,14 +85,14 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
                        lambda: steady_photograph(desktop, result))
 
     hold_click(desktop, result, centre(RESULT_BUTTON), RESULT_BUTTON)
-    assert program.exit_code(within=30) == 0
+    program.expect_exit(0)
 
 
 def test_closing_the_result_by_its_box_ends_the_program(desktop, program):
     questionnaire = walk_to_the_questionnaire(desktop)
     result = show_the_result(desktop, questionnaire)
     desktop.click(*desktop.close_box(result))
-    assert program.exit_code(within=30) == 0
+    program.expect_exit(0)
 
 
 def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, screenshots):
@@ -99,7 +100,7 @@ def test_closing_the_intro_by_its_box_ends_the_program(desktop, program, screens
     park_pointer(desktop)
     steady_photograph(desktop, intro).save(screenshots / "intro.png")
     desktop.click(*desktop.close_box(intro))
-    assert program.exit_code(within=30) == 0
+    program.expect_exit(0)
 
 
 def test_the_intro_offers_maximising_but_no_sizing_edges(desktop, program):

@@ -5,13 +5,13 @@ import shutil
 import subprocess
 from pathlib import Path
 
+from desktop.timeouts import REACH, SHOW
 from virtual_desktop import wait_until
 from Xlib import X
 from Xlib.ext import xtest
 
 # makes a prefix with Wine's quirks set, as the program's own run under Wine does
 WINE_PREFIX_SCRIPT = Path(__file__).resolve().parents[2] / "scripts/wine-prefix.sh"
-SHIFT = 0xFFE1  # XK_Shift_L
 
 
 def make_wine_prefix(desktop):
@@ -34,7 +34,7 @@ def set_up(desktop, command, output=None):
 
 def remove_wine_prefix(desktop):
     """Ends the prefix's Wine server and removes the prefix: hundreds of megabytes."""
-    subprocess.run(["wineserver", "--kill"], env=desktop.environment, check=False, timeout=30)
+    subprocess.run(["wineserver", "--kill"], env=desktop.environment, check=False, timeout=SHOW)
     shutil.rmtree(desktop.environment["WINEPREFIX"], ignore_errors=True)
 
 
@@ -52,7 +52,7 @@ def photograph(desktop, window, rectangle=None):
 def steady_photograph(desktop, window, rectangle=None):
     """A photograph taken once several in a row agree: the window has stopped changing, which
     under Wine takes more than two pictures to tell."""
-    return desktop.painted(window, 30, rectangle, agreeing=4)
+    return desktop.painted(window, SHOW, rectangle, agreeing=4)
 
 
 # Qt on Windows reads the mouse buttons' state when it handles a press, as a user's hand leaves
@@ -68,11 +68,11 @@ def hold_click(desktop, window, spot, control, settles=False):
     before = steady_photograph(desktop, window, control)
     xtest.fake_input(desktop.x, X.ButtonPress, 1)
     desktop.x.sync()
-    pressed = desktop.changed(window, control, before, 30)
+    pressed = desktop.changed(window, control, before, SHOW)
     xtest.fake_input(desktop.x, X.ButtonRelease, 1)
     desktop.x.sync()
     if settles:
-        desktop.changed(window, control, pressed, 30)
+        desktop.changed(window, control, pressed, SHOW)
 
 
 def park_pointer(desktop):
@@ -94,34 +94,19 @@ def caret_column(desktop, window, edit, take=photograph):
     return box[2]
 
 
-def press_key(desktop, keycode, shifted):
-    if shifted:
-        xtest.fake_input(desktop.x, X.KeyPress, desktop.x.keysym_to_keycode(SHIFT))
-    xtest.fake_input(desktop.x, X.KeyPress, keycode)
-    xtest.fake_input(desktop.x, X.KeyRelease, keycode)
-    if shifted:
-        xtest.fake_input(desktop.x, X.KeyRelease, desktop.x.keysym_to_keycode(SHIFT))
-    desktop.x.sync()
-
-
 def type_into(desktop, window, edit, text, tries=3):
     """Types text into the focused edit, a rectangle of the window, a character at a time, each
     once the caret has moved past the one before. Wine may drop a key that comes while it is
     still making the window ready, so a key that moved no caret is pressed again."""
     for character in text:
-        # Latin-1 characters have their own code point as keysym
-        keysym = ord(character)
-        keycode = desktop.x.keysym_to_keycode(keysym)
-        assert keycode, f"no key types {character!r}"
-        shifted = desktop.x.keycode_to_keysym(keycode, 0) != keysym
         # read from the painted edit: a window that Wine has only begun to draw is dark all over
         before = wait_until(lambda: caret_column(desktop, window, edit, steady_photograph),
-                            f"the caret in {edit}", timeout=30)
+                            f"the caret in {edit}", timeout=SHOW)
         for attempt in range(1, tries + 1):
-            press_key(desktop, keycode, shifted)
+            desktop.type_text(character)
             try:
                 wait_until(lambda: (caret_column(desktop, window, edit) or 0) > before,
-                           f"{character!r} to move the caret", timeout=10)
+                           f"{character!r} to move the caret", timeout=REACH)
                 break
             except AssertionError:
                 if attempt == tries:
