@@ -44,10 +44,8 @@ class TQuestionnaireWindowTest : public QObject {
 private slots:
     void theQuestionnaireHasItsDesignedResizableSize() {
         TTestProgram program;
-        QCOMPARE(Form2->windowTitle(), QStringLiteral("Lousy but vital informations"));
-        QCOMPARE(Form2->size(), QSize(376, 606));
-        QCOMPARE(Form2->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        QVERIFY(Form2->minimumWidth() < 376 && Form2->minimumHeight() < 606);
+        CheckResizableWindow(Form2, QStringLiteral("Lousy but vital informations"),
+                             QSize(376, 606));
     }
 
     void eachControlOnTheWindowStandsWhereItWasDesigned_data() {

@@ -23,10 +23,7 @@ class TResultWindowTest : public QObject {
 private slots:
     void theResultHasItsDesignedResizableSize() {
         TTestProgram program;
-        QCOMPARE(Form3->windowTitle(), QStringLiteral("Quib Points computed..."));
-        QCOMPARE(Form3->size(), QSize(326, 122));
-        QCOMPARE(Form3->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        QVERIFY(Form3->minimumWidth() < 326 && Form3->minimumHeight() < 122);
+        CheckResizableWindow(Form3, QStringLiteral("Quib Points computed..."), QSize(326, 122));
     }
 
     void eachControlStandsWhereItWasDesigned_data() {

@@ -136,6 +136,15 @@ inline void CheckDesignedControl(const QWidget* window) {
              qPrintable(QString::number(control->width())));
 }
 
+// A window the user may resize: it has its designed title and size, grows without limit and
+// shrinks below its designed size.
+inline void CheckResizableWindow(const QWidget* window, const QString& title, const QSize& size) {
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window->minimumWidth() < size.width() && window->minimumHeight() < size.height());
+}
+
 inline QList<QWidget*> Controls(const QWidget* window, const QStringList& names) {
     QList<QWidget*> controls;
     for (const QString& name : names) controls.append(Control<QWidget>(window, name));
