@@ -48,7 +48,7 @@ _RECTANGLES = {title: designed_rectangles(title) for title in FORM_OF}
 @dataclass(frozen=True)
 class Control:
     """A control of a window: where it stands, and what a screen reader reads for it (its caption,
-    where it shows one)."""
+    where it shows one; None where the program words it)."""
 
     rectangle: tuple
     name: str
