@@ -1,43 +1,144 @@
 """The program's three windows as designed, which the tests find and work them by: their titles,
-their client sizes and where their controls stand, as (left, top, width, height) in client
-coordinates."""
+their client sizes, and one record for each control the tests use.
+
+A control's rectangle, (left, top, width, height) in its window's client coordinates, is read from
+the window's form in src/forms, which places the controls; its name, the caption it shows or the
+name a screen reader reads for it, is what the tests expect of it and is written here."""
+
+import xml.etree.ElementTree as ElementTree
+from dataclasses import dataclass
+from pathlib import Path
 
 INTRO = "Flumtrax v0.3"
 QUESTIONNAIRE = "Lousy but vital informations"
 RESULT = "Quib Points computed..."
 CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)}
 
-INTRO_BUTTON = (152, 80, 123, 25)
-EDIT1 = (200, 8, 168, 23)
-EDIT2 = (200, 36, 168, 23)
-DONE_BUTTON = (112, 568, 160, 25)
-RESULT_BUTTON = (112, 88, 99, 25)
-# Rows of the result's three labels: the heading, the sentence and the verdict.
-RESULT_LABEL_ROWS = {"Label1": (8, 33), "Label2": (40, 56), "Label3": (64, 80)}
+FORMS = Path(__file__).resolve().parent.parent / "src" / "forms"
+FORM_OF = {INTRO: "unit1.ui", QUESTIONNAIRE: "unit2.ui", RESULT: "unit3.ui"}
 
+
+def _geometry(widget):
+    rect = widget.find("./property[@name='geometry']/rect")
+    return tuple(int(rect.find(side).text) for side in ("x", "y", "width", "height"))
+
+
+def designed_rectangles(title):
+    """Each control of the window by its name -> its rectangle in the window's client coordinates.
+
+    A control inside a frame stands in the frame's client area, which stands in the frame: its
+    place in the window is the sum of theirs."""
+    window = ElementTree.parse(FORMS / FORM_OF[title]).getroot().find("widget")
+    rectangles = {}
+
+    def place(parent, origin):
+        for widget in parent.findall("widget"):
+            left, top, width, height = _geometry(widget)
+            at = (origin[0] + left, origin[1] + top)
+            rectangles[widget.get("name")] = (*at, width, height)
+            place(widget, at)
+
+    place(window, (0, 0))
+    return rectangles
+
+
+_RECTANGLES = {title: designed_rectangles(title) for title in FORM_OF}
+
+
+@dataclass(frozen=True)
+class Control:
+    """A control of a window: where it stands, and what a screen reader reads for it (its caption,
+    where it shows one; None where the program words it)."""
+
+    rectangle: tuple
+    name: str
+
+    @property
+    def centre(self):
+        return centre(self.rectangle)
+
+
+def control(title, object_name, name):
+    return Control(_RECTANGLES[title][object_name], name)
+
+
+INTRO_LABELS = [
+    control(INTRO, "Label1",
+            "This Calculator has been designed with great Scientific Lousyness in mind."),
+    control(INTRO, "Label2",
+            "If anyway for some reason any smart output would be produced we appologize "),
+    control(INTRO, "Label3", "in advance and beg you to forgive our lousyness at programming."),
+]
+INTRO_BUTTON = control(INTRO, "Button1", "Just start already!")
+
+NAME_LABEL = control(QUESTIONNAIRE, "Label1", "Engine Name (incl. version #) : ")
+ELO_LABEL = control(QUESTIONNAIRE, "Label2", "Engine's Elo (don't be cocky!) :")
+NAME_EDIT = control(QUESTIONNAIRE, "Edit1", "Engine Name (incl. version #)")
+ELO_EDIT = control(QUESTIONNAIRE, "Edit2", "Engine's Elo (don't be cocky!)")
+FIRST_FRAME = control(QUESTIONNAIRE, "RadioGroup1", "Now check these boxes if your engine :")
+SECOND_FRAME = control(QUESTIONNAIRE, "RadioGroup2",
+                       "Last but not least, does your program supports :")
+DONE_BUTTON = control(QUESTIONNAIRE, "Button1", "Done! lousy me, now!")
+
+HEADING = control(RESULT, "Label1", "Congratulations!")
+# The program words the result's button after the score.
+RESULT_BUTTON = control(RESULT, "Button1", None)
+# Rows of the result's three labels, top to bottom: the heading, the sentence and the verdict.
+RESULT_LABEL_ROWS = {
+    name: (top, top + height)
+    for name, (_, top, _, height) in _RECTANGLES[RESULT].items()
+    if name.startswith("Label")
+}
 
 # The check boxes in the order that Tab visits them: the first frame's, then the second's.
 FIRST_FRAME_BOXES = list(range(1, 10)) + list(range(14, 29))
 SECOND_FRAME_BOXES = [10, 11, 12, 13, 29]
 
+_STATEMENTS = {
+    1: "Crashes (don't lie!)",
+    2: "Doesn't start (you'll get points here! )",
+    3: "Has its own opening book (you're a genius!)",
+    4: "Is a proven clone (you wanna top the chart, don't you?)",
+    5: "Has been proven not to be a clone",
+    6: "Är svensk, du jävla gris! (don't check if you don't understand)",
+    7: "Loses on time (check this if it took you more than 2s to read)",
+    8: "Loses on time in 1min games ",
+    9: "You don't like your own program (Quib loves that!)",
+    10: "SMP (Multi-CPUs)",
+    11: "Multi-PV",
+    12: "Bitbases for endings",
+    13: "Both UCI and WB protocol",
+    14: "Doesn't run on a Pentium I CPU",
+    15: "displays a wrong version number",
+    16: "Is not WB 3 compliant (Pokke ding!)",
+    17: "Doesn't play WB variants",
+    18: "Play illegal moves (or can play checkers)",
+    19: "Can not play as Black",
+    20: "Can not even play as White (haha!)",
+    21: "Can't give mate in one",
+    22: "Doesn't exit from memory",
+    23: "Steals opponent's CPU cycles",
+    24: "Has no known author",
+    25: "Obfuscates informations (nps, depth...)",
+    26: "Is not publicly released (you'll get hanged for that!)",
+    27: "Is much too memory hungry (Quib won't even run your cr*p)",
+    28: "Who the heck is Quib, anyway?",
+    29: "Ponder Mode",
+}
+# Check box number -> the box: its row and its statement.
+CHECK_BOXES = {
+    number: control(QUESTIONNAIRE, f"CheckBox{number}", statement)
+    for number, statement in _STATEMENTS.items()
+}
 
-def check_box_rectangles():
-    """Check box number -> its rectangle in the questionnaire's client coordinates."""
-    boxes = {}
-    # Each frame's client area starts 2 pixels right of and 16 below the frame's corner.
-    first_frame = (8 + 2, 72 + 16)
-    first_tops = [6, 20, 34, 48, 62, 76] + [90 + 15 * k for k in range(18)]
-    for number, top in zip(FIRST_FRAME_BOXES, first_tops):
-        height = 14 if top < 90 else 15
-        boxes[number] = (first_frame[0] + 6, first_frame[1] + top, 344, height)
-    second_frame = (7 + 2, 456 + 16)
-    for number, top in zip(SECOND_FRAME_BOXES, [6, 20, 35, 50, 65]):
-        height = 14 if top == 6 else 15
-        boxes[number] = (second_frame[0] + 6, second_frame[1] + top, 345, height)
-    return boxes
+# A check box's tick box stands at the left of its row, this wide and as high as the row.
+TICK_BOX_WIDTH = 14
 
 
-CHECK_BOXES = check_box_rectangles()
+def tick_box(number):
+    """CheckBox<number>'s tick box, which a user clicks to tick the box."""
+    left, top, _, height = CHECK_BOXES[number].rectangle
+    return (left, top, TICK_BOX_WIDTH, height)
 
 
 def centre(rectangle):

@@ -1,23 +1,11 @@
 """The filled questionnaires that the walks through the program use, each with the result that
-the score rule gives it, where a user clicks to tick a statement's box, and the check of the
-result window against its reference picture."""
+the score rule gives it, and the check of the result window against its reference picture."""
 
 from dataclasses import dataclass, field
 
 from desktop.timeouts import SHOW
 from PIL import Image
 from virtual_desktop import same_pixels, wait_until
-
-from layout import CHECK_BOXES, centre
-
-# The middle of a check box's tick box, from the left of its row.
-TICK_BOX_MIDDLE = 7
-
-
-def check_box(number):
-    """CheckBox<number>'s row, and where a user clicks to tick it: its tick box."""
-    row = CHECK_BOXES[number]
-    return row, (row[0] + TICK_BOX_MIDDLE, centre(row)[1])
 
 
 @dataclass

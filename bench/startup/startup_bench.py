@@ -13,6 +13,7 @@ import select
 import statistics
 import time
 
+from layout import INTRO
 from virtual_desktop import VirtualDesktop, is_uniform, settled
 from Xlib import X
 
@@ -96,7 +97,7 @@ def main():
     args = parser.parse_args()
 
     subjects = {
-        "program": ([args.program], "Flumtrax v0.3"),
+        "program": ([args.program], INTRO),
         "bare": ([args.baseline], "bare window"),
     }
     results = {name: [] for name in subjects}

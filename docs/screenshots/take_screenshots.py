@@ -14,9 +14,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-from layout import INTRO, QUESTIONNAIRE, RESULT
 from desktop.timeouts import SHOW
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role, ScreenReader
+from layout import DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT, QUESTIONNAIRE, RESULT
+from screen_reader import Role, ScreenReader
 from virtual_desktop import VirtualDesktop
 
 
@@ -43,15 +43,15 @@ def main():
             reader.start()
             intro = reader.window(INTRO)
             photograph(desktop, INTRO, output / "intro.png")
-            reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
+            reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name), "Press")
 
             questionnaire = reader.window(QUESTIONNAIRE)
-            for edit_name, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
-                reader.set_text(reader.find(questionnaire, Role.TEXT, edit_name), text)
+            for edit, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
+                reader.set_text(reader.find(questionnaire, Role.TEXT, edit.name), text)
             for number in (1, 19, 20):
                 reader.tick(questionnaire, number)
             photograph(desktop, QUESTIONNAIRE, output / "questionnaire.png")
-            reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
+            reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON.name), "Press")
 
             result = reader.window(RESULT)
             photograph(desktop, RESULT, output / "result.png")

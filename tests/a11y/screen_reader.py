@@ -10,7 +10,7 @@ import gi
 from desktop.timeouts import REACH, SHOW
 from virtual_desktop import wait_until
 
-from layout import FIRST_FRAME_BOXES, SECOND_FRAME_BOXES
+from layout import CHECK_BOXES
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
@@ -27,52 +27,6 @@ _READERS_VARIABLES = (
     "AT_SPI_BUS_ADDRESS",
 )
 
-INTRO_TEXTS = [
-    "This Calculator has been designed with great Scientific Lousyness in mind.",
-    "If anyway for some reason any smart output would be produced we appologize ",
-    "in advance and beg you to forgive our lousyness at programming.",
-]
-INTRO_BUTTON = "Just start already!"
-NAME_LABEL = "Engine Name (incl. version #) : "
-ELO_LABEL = "Engine's Elo (don't be cocky!) :"
-NAME_EDIT = "Engine Name (incl. version #)"
-ELO_EDIT = "Engine's Elo (don't be cocky!)"
-FIRST_FRAME = "Now check these boxes if your engine :"
-SECOND_FRAME = "Last but not least, does your program supports :"
-DONE_BUTTON = "Done! lousy me, now!"
-HEADING = "Congratulations!"
-
-STATEMENTS = {
-    1: "Crashes (don't lie!)",
-    2: "Doesn't start (you'll get points here! )",
-    3: "Has its own opening book (you're a genius!)",
-    4: "Is a proven clone (you wanna top the chart, don't you?)",
-    5: "Has been proven not to be a clone",
-    6: "Är svensk, du jävla gris! (don't check if you don't understand)",
-    7: "Loses on time (check this if it took you more than 2s to read)",
-    8: "Loses on time in 1min games ",
-    9: "You don't like your own program (Quib loves that!)",
-    10: "SMP (Multi-CPUs)",
-    11: "Multi-PV",
-    12: "Bitbases for endings",
-    13: "Both UCI and WB protocol",
-    14: "Doesn't run on a Pentium I CPU",
-    15: "displays a wrong version number",
-    16: "Is not WB 3 compliant (Pokke ding!)",
-    17: "Doesn't play WB variants",
-    18: "Play illegal moves (or can play checkers)",
-    19: "Can not play as Black",
-    20: "Can not even play as White (haha!)",
-    21: "Can't give mate in one",
-    22: "Doesn't exit from memory",
-    23: "Steals opponent's CPU cycles",
-    24: "Has no known author",
-    25: "Obfuscates informations (nps, depth...)",
-    26: "Is not publicly released (you'll get hanged for that!)",
-    27: "Is much too memory hungry (Quib won't even run your cr*p)",
-    28: "Who the heck is Quib, anyway?",
-    29: "Ponder Mode",
-}
 
 # Roles by their value: the names AT-SPI gives them change between versions ("push button" became
 # "button" in 2.56).
@@ -254,7 +208,7 @@ class ScreenReader:
 
     def tick(self, window, number):
         """Ticks a statement's box by its action, as a screen reader's user does."""
-        box = self.find(window, Role.CHECK_BOX, STATEMENTS[number])
+        box = self.find(window, Role.CHECK_BOX, CHECK_BOXES[number].name)
         self.act(box, "Toggle")
         self.poll(lambda: has_state(box, Atspi.StateType.CHECKED), f"box {number} ticked")
 

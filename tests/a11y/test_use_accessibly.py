@@ -2,29 +2,26 @@
 AT-SPI, on the accessibility bus of a desktop of its own; see screen_reader.py."""
 
 import pytest
-from screen_reader import (
+from screen_reader import Atspi, Role, descendants, describe, has_state, spoken, text_of
+
+from layout import (
+    CHECK_BOXES,
     DONE_BUTTON,
     ELO_EDIT,
     ELO_LABEL,
     FIRST_FRAME,
     FIRST_FRAME_BOXES,
     HEADING,
+    INTRO,
     INTRO_BUTTON,
-    INTRO_TEXTS,
+    INTRO_LABELS,
     NAME_EDIT,
     NAME_LABEL,
+    QUESTIONNAIRE,
+    RESULT,
     SECOND_FRAME,
     SECOND_FRAME_BOXES,
-    STATEMENTS,
-    Atspi,
-    Role,
-    descendants,
-    describe,
-    has_state,
-    spoken,
-    text_of,
 )
-from layout import INTRO, QUESTIONNAIRE, RESULT
 
 # AT-SPI connects to one accessibility bus for the life of a process, and each test has its own.
 pytestmark = pytest.mark.forked
@@ -32,25 +29,25 @@ pytestmark = pytest.mark.forked
 def questionnaire_as_read():
     """The questionnaire as a screen reader reads it: every control by its name, in order."""
     return (
-        [(Role.LABEL, NAME_LABEL), (Role.LABEL, ELO_LABEL)]
-        + [(Role.TEXT, NAME_EDIT), (Role.TEXT, ELO_EDIT)]
-        + [(Role.PANEL, FIRST_FRAME)]
-        + [(Role.CHECK_BOX, STATEMENTS[n]) for n in FIRST_FRAME_BOXES]
-        + [(Role.PANEL, SECOND_FRAME)]
-        + [(Role.CHECK_BOX, STATEMENTS[n]) for n in SECOND_FRAME_BOXES]
-        + [(Role.PUSH_BUTTON, DONE_BUTTON)]
+        [(Role.LABEL, NAME_LABEL.name), (Role.LABEL, ELO_LABEL.name)]
+        + [(Role.TEXT, NAME_EDIT.name), (Role.TEXT, ELO_EDIT.name)]
+        + [(Role.PANEL, FIRST_FRAME.name)]
+        + [(Role.CHECK_BOX, CHECK_BOXES[n].name) for n in FIRST_FRAME_BOXES]
+        + [(Role.PANEL, SECOND_FRAME.name)]
+        + [(Role.CHECK_BOX, CHECK_BOXES[n].name) for n in SECOND_FRAME_BOXES]
+        + [(Role.PUSH_BUTTON, DONE_BUTTON.name)]
     )
 
 
 def result_as_read(sentence, verdict, caption):
-    labels = [(Role.LABEL, text) for text in (HEADING, sentence, verdict)]
+    labels = [(Role.LABEL, text) for text in (HEADING.name, sentence, verdict)]
     return labels + [(Role.PUSH_BUTTON, caption)]
 
 
 def ticked_statements(questionnaire):
     boxes = [a for a in descendants(questionnaire) if a.get_role() == Role.CHECK_BOX]
     names = {a.get_name() for a in boxes if has_state(a, Atspi.StateType.CHECKED)}
-    return sorted(n for n, statement in STATEMENTS.items() if statement in names)
+    return sorted(n for n, box in CHECK_BOXES.items() if box.name in names)
 
 
 def require_labelled_by(edit, label_text):
@@ -80,23 +77,25 @@ def test_a_screen_reader_user_answers_the_questionnaire(reader):
     intro = reader.window(INTRO)
     require_announced_as_a_window(intro)
     reader.expect_spoken(
-        intro, [(Role.LABEL, text) for text in INTRO_TEXTS] + [(Role.PUSH_BUTTON, INTRO_BUTTON)]
+        intro,
+        [(Role.LABEL, label.name) for label in INTRO_LABELS]
+        + [(Role.PUSH_BUTTON, INTRO_BUTTON.name)],
     )
-    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
+    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name), "Press")
 
     questionnaire = reader.window(QUESTIONNAIRE)
     require_announced_as_a_window(questionnaire)
     reader.expect_spoken(questionnaire, questionnaire_as_read())
-    for edit_name, label_text, typed in ((NAME_EDIT, NAME_LABEL, name), (ELO_EDIT, ELO_LABEL, elo)):
-        edit = reader.find(questionnaire, Role.TEXT, edit_name)
-        require_labelled_by(edit, label_text)
+    for control, label, typed in ((NAME_EDIT, NAME_LABEL, name), (ELO_EDIT, ELO_LABEL, elo)):
+        edit = reader.find(questionnaire, Role.TEXT, control.name)
+        require_labelled_by(edit, label.name)
         reader.set_text(edit, typed)
     for number in ticked:
         reader.tick(questionnaire, number)
     assert (
         ticked_statements(questionnaire) == ticked
     ), f"ticked are {ticked_statements(questionnaire)}, not {ticked}"
-    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
+    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON.name), "Press")
 
     result = reader.window(RESULT)
     require_announced_as_a_window(result)
@@ -122,27 +121,27 @@ def test_a_keyboard_user_goes_from_the_intro_to_the_end(reader, desktop):
     reader.start()
     reader.window(INTRO)
     intro = reader.give_focus(INTRO)
-    reader.expect_focus(intro, Role.PUSH_BUTTON, INTRO_BUTTON)
+    reader.expect_focus(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name)
     reader.key("space")
 
     reader.window(QUESTIONNAIRE)
     questionnaire = reader.give_focus(QUESTIONNAIRE)
-    reader.expect_focus(questionnaire, Role.TEXT, NAME_EDIT)
+    reader.expect_focus(questionnaire, Role.TEXT, NAME_EDIT.name)
     desktop.type_text(name)
-    edit = reader.find(questionnaire, Role.TEXT, NAME_EDIT)
+    edit = reader.find(questionnaire, Role.TEXT, NAME_EDIT.name)
     reader.poll(lambda: text_of(edit) == name, f"the name edit to hold {name!r}")
     # Tab walks every control once, in the order the window shows them.
     tab_order = (
-        [(Role.TEXT, ELO_EDIT, None)]
-        + [(Role.CHECK_BOX, STATEMENTS[n], n) for n in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
-        + [(Role.PUSH_BUTTON, DONE_BUTTON, None)]
+        [(Role.TEXT, ELO_EDIT.name, None)]
+        + [(Role.CHECK_BOX, CHECK_BOXES[n].name, n) for n in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
+        + [(Role.PUSH_BUTTON, DONE_BUTTON.name, None)]
     )
     for role, control, number in tab_order:
         reader.key("Tab")
         reader.expect_focus(questionnaire, role, control)
-        if control == ELO_EDIT:
+        if control == ELO_EDIT.name:
             desktop.type_text(elo)
-            edit = reader.find(questionnaire, Role.TEXT, ELO_EDIT)
+            edit = reader.find(questionnaire, Role.TEXT, ELO_EDIT.name)
             reader.poll(lambda: text_of(edit) == elo, f"the Elo edit to hold {elo!r}")
         if number in ticked:
             box = reader.find(questionnaire, role, control)

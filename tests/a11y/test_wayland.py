@@ -10,8 +10,9 @@ from pathlib import Path
 
 import pytest
 from desktop.timeouts import SHOW
-from layout import CLIENT_SIZES, INTRO, QUESTIONNAIRE, RESULT
-from screen_reader import DONE_BUTTON, ELO_EDIT, INTRO_BUTTON, NAME_EDIT, Role
+from layout import (CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT,
+                    QUESTIONNAIRE, RESULT)
+from screen_reader import Role
 from virtual_desktop import COMPOSITORS, held_still, wait_until
 
 pytestmark = pytest.mark.forked
@@ -111,16 +112,16 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(
     started(reader, desktop)
     intro = reader.window(INTRO)
     photograph(desktop, INTRO, screenshots / f"intro-{name}.png")
-    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON), "Press")
+    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name), "Press")
 
     questionnaire = reader.window(QUESTIONNAIRE)
     # as on X11: Elo 1500 and boxes 1, 19 and 20 give 1630 and the caption "Whoohoo!"
-    reader.set_text(reader.find(questionnaire, Role.TEXT, NAME_EDIT), "Deep Lousy 1.0")
-    reader.set_text(reader.find(questionnaire, Role.TEXT, ELO_EDIT), "1500")
+    reader.set_text(reader.find(questionnaire, Role.TEXT, NAME_EDIT.name), "Deep Lousy 1.0")
+    reader.set_text(reader.find(questionnaire, Role.TEXT, ELO_EDIT.name), "1500")
     for number in (1, 19, 20):
         reader.tick(questionnaire, number)
     photograph(desktop, QUESTIONNAIRE, screenshots / f"questionnaire-{name}.png")
-    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON), "Press")
+    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON.name), "Press")
 
     result = reader.window(RESULT)
     photograph(desktop, RESULT, screenshots / f"result-{name}.png")

@@ -11,17 +11,17 @@ import time
 import pytest
 from desktop.timeouts import DRAW, SHOW
 from layout import (
-    CHECK_BOXES,
     CLIENT_SIZES,
     DONE_BUTTON,
-    EDIT1,
-    EDIT2,
+    ELO_EDIT,
     INTRO,
     INTRO_BUTTON,
+    NAME_EDIT,
     QUESTIONNAIRE,
     RESULT,
     RESULT_BUTTON,
     centre,
+    tick_box,
 )
 from virtual_desktop import crop, wait_until
 
@@ -165,9 +165,8 @@ class User:
 
     def tick(self, window, number):
         """Clicks a check box on its indicator and waits for the indicator to change."""
-        left, top, _, height = CHECK_BOXES[number]
-        indicator = (left, top, 14, height)
-        at = (left + 6, top + height // 2)
+        indicator = tick_box(number)
+        at = centre(indicator)
         # Hovering changes the indicator too, so the picture to compare with is the hovered one.
         self.desktop.xdotool("mousemove", "--window", str(window.id), str(at[0]), str(at[1]))
         before = crop(self.painted(window), indicator)
@@ -178,15 +177,15 @@ class User:
 
     def fill_questionnaire(self, questionnaire, name, elo, ticked):
         if name:
-            self.click(questionnaire, EDIT1)
+            self.click(questionnaire, NAME_EDIT.rectangle)
             self.desktop.type_text(name)
         if elo:
-            self.click(questionnaire, EDIT2)
+            self.click(questionnaire, ELO_EDIT.rectangle)
             self.desktop.type_text(elo)
         for number in ticked:
             self.tick(questionnaire, number)
         # An empty edit copies nothing, so only what was typed can be read back.
-        for edit, typed in ((EDIT1, name), (EDIT2, elo)):
+        for edit, typed in ((NAME_EDIT.rectangle, name), (ELO_EDIT.rectangle, elo)):
             if typed:
                 held = self.edit_text(questionnaire, edit)
                 assert held == typed, f"the edit holds {held!r}, not the typed {typed!r}"
@@ -204,7 +203,7 @@ class User:
     def open_questionnaire(self, intro_png=None):
         """From a fresh start through the intro's button; returns intro and questionnaire."""
         intro = self.open_intro(intro_png)
-        self.click(intro, INTRO_BUTTON)
+        self.click(intro, INTRO_BUTTON.rectangle)
         questionnaire = self.wait_for_window(QUESTIONNAIRE)
         self.painted(questionnaire)
         return intro, questionnaire
@@ -215,12 +214,12 @@ class User:
         self.fill_questionnaire(questionnaire, name, elo, ticked)
         if questionnaire_png:
             self.screenshot(questionnaire, questionnaire_png)
-        self.click(questionnaire, DONE_BUTTON)
+        self.click(questionnaire, DONE_BUTTON.rectangle)
         return self.wait_for_window(RESULT)
 
     def dismiss_result(self, result):
         """Clicks the result's button, which ends the program."""
-        self.click(result, RESULT_BUTTON)
+        self.click(result, RESULT_BUTTON.rectangle)
         self.program.expect_exit(0)
 
     def close_by_its_box(self, window):

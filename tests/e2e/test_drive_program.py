@@ -4,9 +4,9 @@ from by_hand import under
 from layout import (
     CHECK_BOXES,
     DONE_BUTTON,
-    EDIT1,
-    EDIT2,
+    ELO_EDIT,
     INTRO_BUTTON,
+    NAME_EDIT,
     QUESTIONNAIRE,
     RESULT,
     RESULT_LABEL_ROWS,
@@ -85,7 +85,7 @@ def test_closing_the_intro_ends_the_program_without_another_window(user, desktop
 @UNDER_EACH_WINDOW_MANAGER
 def test_closing_the_questionnaire_ends_the_program(user, desktop):
     intro = user.open_intro()
-    user.click(intro, INTRO_BUTTON)
+    user.click(intro, INTRO_BUTTON.rectangle)
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
     user.close_by_its_box(questionnaire)
     assert user.windows_shown() == {
@@ -109,20 +109,22 @@ def test_long_and_odd_input_still_gives_a_result(user, desktop):
     pasted = (piece * (5000 // len(piece) + 1))[:5000]
     elo = "9" * 300 + "\t$%&🐌"
     _, questionnaire = user.open_questionnaire()
-    user.click(questionnaire, EDIT1)
+    user.click(questionnaire, NAME_EDIT.rectangle)
     desktop.type_text(typed)
     user.paste(pasted)
-    user.click(questionnaire, EDIT2)
+    user.click(questionnaire, ELO_EDIT.rectangle)
     user.paste(elo)
     for number in CHECK_BOXES:
         user.tick(questionnaire, number)
-    name = user.edit_text(questionnaire, EDIT1)
+    name = user.edit_text(questionnaire, NAME_EDIT.rectangle)
     assert (
         name == typed + pasted
     ), f"Edit1 holds {len(name)} characters, not what was entered: {name[:40]!r}..."
-    assert user.edit_text(questionnaire, EDIT2) == elo, "Edit2 does not hold the pasted Elo"
+    assert (
+        user.edit_text(questionnaire, ELO_EDIT.rectangle) == elo
+    ), "Edit2 does not hold the pasted Elo"
     user.screenshot(questionnaire, "questionnaire-odd-input.png")
-    user.click(questionnaire, DONE_BUTTON)
+    user.click(questionnaire, DONE_BUTTON.rectangle)
     result = user.wait_for_window(RESULT)
     image = user.screenshot(result, "result-odd-input.png")
     ink = ink_columns(image, *RESULT_LABEL_ROWS["Label2"], background_of(image))

@@ -7,10 +7,10 @@ from desktop.timeouts import SHOW
 from layout import (
     CLIENT_SIZES,
     DONE_BUTTON,
-    EDIT1,
-    EDIT2,
+    ELO_EDIT,
     INTRO,
     INTRO_BUTTON,
+    NAME_EDIT,
     QUESTIONNAIRE,
     RESULT,
 )
@@ -136,7 +136,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     if not maximises:
         resize_by_another_program(desktop, intro, (800, 500))
         assert desktop.geometry(intro)[2:] == CLIENT_SIZES[INTRO], "another program resized it"
-    user.click(intro, INTRO_BUTTON)
+    user.click(intro, INTRO_BUTTON.rectangle)
     # The same drag on a window with an ordinary border does resize it.
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
     assert "RESIZE" in desktop.allowed_actions(questionnaire)
@@ -198,7 +198,7 @@ def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, 
     # centred within a screen pixel and a half.
     name = desktop.window_manager_name
     _, questionnaire = user.open_questionnaire(intro_png=f"intro-{name}-2x.png")
-    user.click(questionnaire, DONE_BUTTON)
+    user.click(questionnaire, DONE_BUTTON.rectangle)
     result = user.wait_for_window(RESULT)
     user.screenshot(result, f"result-{name}-2x.png")
     user.close_by_its_box(result)
@@ -228,10 +228,10 @@ def test_a_pasted_line_break_and_what_follows_it_stay_out_of_the_edits(user, des
     _, questionnaire = user.open_questionnaire()
     # Copied from a terminal, with its line end; the Elo with a Windows one and a second line.
     for edit, pasted, kept in (
-        (EDIT1, "MyEngine 1.0\n", "MyEngine 1.0"),
-        (EDIT2, "2500\r\nsecond line", "2500"),
+        (NAME_EDIT.rectangle, "MyEngine 1.0\n", "MyEngine 1.0"),
+        (ELO_EDIT.rectangle, "2500\r\nsecond line", "2500"),
     ):
         user.click(questionnaire, edit)
         assert user.paste(pasted) == kept
     # and the second paste left the first edit alone
-    assert user.edit_text(questionnaire, EDIT1) == "MyEngine 1.0"
+    assert user.edit_text(questionnaire, NAME_EDIT.rectangle) == "MyEngine 1.0"

@@ -35,34 +35,20 @@ private slots:
     }
 
     void eachControlStandsWhereItWasDesigned_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QRect>("designed");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Label1")
-            << "Label1"
-            << "platform::TLabel" << QRect(24, 8, 392, 16)
-            << "This Calculator has been designed with great Scientific Lousyness in mind.";
-        QTest::newRow("Label2")
-            << "Label2"
-            << "platform::TLabel" << QRect(8, 32, 421, 16)
-            << "If anyway for some reason any smart output would be produced we appologize ";
-        QTest::newRow("Label3")
-            << "Label3"
-            << "platform::TLabel" << QRect(40, 56, 349, 16)
-            << "in advance and beg you to forgive our lousyness at programming.";
-        QTest::newRow("Button1") << "Button1"
-                                 << "QPushButton" << QRect(152, 80, 123, 25)
-                                 << "Just start already!";
+        AddDesignRows({
+            {"Label1", "platform::TLabel", QRect(24, 8, 392, 16),
+             "This Calculator has been designed with great Scientific Lousyness in mind."},
+            {"Label2", "platform::TLabel", QRect(8, 32, 421, 16),
+             "If anyway for some reason any smart output would be produced we appologize "},
+            {"Label3", "platform::TLabel", QRect(40, 56, 349, 16),
+             "in advance and beg you to forgive our lousyness at programming."},
+            {"Button1", "QPushButton", QRect(152, 80, 123, 25), "Just start already!"},
+        });
     }
 
     void eachControlStandsWhereItWasDesigned() {
-        QFETCH(QString, name);
-        QFETCH(QString, className);
-        QFETCH(QRect, designed);
-        QFETCH(QString, text);
         TTestProgram program;
-        CheckDesignedControl(Form1, name, className, designed, text);
+        CheckDesignedControl(Form1);
     }
 
     void onlyTheButtonTakesTheFocusAndHasItWhenShown() {

@@ -44,47 +44,32 @@ class TQuestionnaireWindowTest : public QObject {
 private slots:
     void theQuestionnaireHasItsDesignedResizableSize() {
         TTestProgram program;
-        QCOMPARE(Form2->windowTitle(), QStringLiteral("Lousy but vital informations"));
-        QCOMPARE(Form2->size(), QSize(376, 606));
-        QCOMPARE(Form2->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        QVERIFY(Form2->minimumWidth() < 376 && Form2->minimumHeight() < 606);
+        CheckResizableWindow(Form2, QStringLiteral("Lousy but vital informations"),
+                             QSize(376, 606));
     }
 
     void eachControlOnTheWindowStandsWhereItWasDesigned_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QRect>("designed");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Label1") << "Label1"
-                                << "platform::TLabel" << QRect(8, 15, 165, 16)
-                                << "Engine Name (incl. version #) : ";
-        QTest::newRow("Label2") << "Label2"
-                                << "platform::TLabel" << QRect(8, 43, 162, 16)
-                                << "Engine's Elo (don't be cocky!) :";
-        QTest::newRow("Edit1") << "Edit1"
-                               << "platform::TEdit" << QRect(200, 8, 168, 23) << "";
-        QTest::newRow("Edit2") << "Edit2"
-                               << "platform::TEdit" << QRect(200, 36, 168, 23) << "";
-        QTest::newRow("RadioGroup1")
-            << "RadioGroup1"
-            << "QGroupBox" << QRect(8, 72, 360, 384) << "Now check these boxes if your engine :";
-        QTest::newRow("RadioGroup2") << "RadioGroup2"
-                                     << "QGroupBox" << QRect(7, 456, 361, 104)
-                                     << "Last but not least, does your program supports :";
-        QTest::newRow("Button1") << "Button1"
-                                 << "QPushButton" << QRect(112, 568, 160, 25)
-                                 << "Done! lousy me, now!";
+        AddDesignRows({
+            {"Label1", "platform::TLabel", QRect(8, 15, 165, 16),
+             "Engine Name (incl. version #) : "},
+            {"Label2", "platform::TLabel", QRect(8, 43, 162, 16),
+             "Engine's Elo (don't be cocky!) :"},
+            {"Edit1", "platform::TEdit", QRect(200, 8, 168, 23), ""},
+            {"Edit2", "platform::TEdit", QRect(200, 36, 168, 23), ""},
+            {"RadioGroup1", "QGroupBox", QRect(8, 72, 360, 384),
+             "Now check these boxes if your engine :"},
+            {"RadioGroup2", "QGroupBox", QRect(7, 456, 361, 104),
+             "Last but not least, does your program supports :"},
+            {"Button1", "QPushButton", QRect(112, 568, 160, 25), "Done! lousy me, now!"},
+        });
     }
 
     void eachControlOnTheWindowStandsWhereItWasDesigned() {
-        QFETCH(QString, name);
-        QFETCH(QString, className);
-        QFETCH(QRect, designed);
-        QFETCH(QString, text);
         TTestProgram program;
-        CheckDesignedControl(Form2, name, className, designed, text);
+        CheckDesignedControl(Form2);
         if (QTest::currentTestFailed()) return;
-        auto* control = Control<QWidget>(Form2, name);
+        QFETCH(TDesignedControl, designed);
+        auto* control = Control<QWidget>(Form2, designed.Name);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->maxLength(), 32767);
         if (auto* frame = qobject_cast<QGroupBox*>(control)) QVERIFY(!frame->isCheckable());
     }

@@ -23,38 +23,24 @@ class TResultWindowTest : public QObject {
 private slots:
     void theResultHasItsDesignedResizableSize() {
         TTestProgram program;
-        QCOMPARE(Form3->windowTitle(), QStringLiteral("Quib Points computed..."));
-        QCOMPARE(Form3->size(), QSize(326, 122));
-        QCOMPARE(Form3->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        QVERIFY(Form3->minimumWidth() < 326 && Form3->minimumHeight() < 122);
+        CheckResizableWindow(Form3, QStringLiteral("Quib Points computed..."), QSize(326, 122));
     }
 
     void eachControlStandsWhereItWasDesigned_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QRect>("designed");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Label1") << "Label1"
-                                << "platform::TLabel" << QRect(88, 8, 169, 25)
-                                << "Congratulations!";
-        QTest::newRow("Label2") << "Label2"
-                                << "platform::TLabel" << QRect(74, 40, 192, 16)
-                                << "Your engine scored xxxx Quib Points !";
-        QTest::newRow("Label3") << "Label3"
-                                << "platform::TLabel" << QRect(56, 64, 234, 16)
-                                << "So your engine excells at sucking, well done!";
-        QTest::newRow("Button1") << "Button1"
-                                 << "QPushButton" << QRect(112, 88, 99, 25) << "Whoohoo!";
+        AddDesignRows({
+            {"Label1", "platform::TLabel", QRect(88, 8, 169, 25), "Congratulations!"},
+            // The placeholder's x's are wider in our face than in the one it was laid out with.
+            {"Label2", "platform::TLabel", QRect(74, 40, 192, 16),
+             "Your engine scored xxxx Quib Points !", 12},
+            {"Label3", "platform::TLabel", QRect(56, 64, 234, 16),
+             "So your engine excells at sucking, well done!"},
+            {"Button1", "QPushButton", QRect(112, 88, 99, 25), "Whoohoo!"},
+        });
     }
 
     void eachControlStandsWhereItWasDesigned() {
-        QFETCH(QString, name);
-        QFETCH(QString, className);
-        QFETCH(QRect, designed);
-        QFETCH(QString, text);
         TTestProgram program;
-        // The placeholder's x's are wider in our face than in the one it was laid out with.
-        CheckDesignedControl(Form3, name, className, designed, text, name == "Label2" ? 12 : 6);
+        CheckDesignedControl(Form3);
     }
 
     void theHeadingHasItsOwnBoldFont() {

@@ -94,20 +94,55 @@ inline QList<QWidget*> TabOrder(QWidget* window) {
     return order;
 }
 
-// One control of a window's design: it is a child of the window of the designed class, shows the
-// designed text and stands where it was designed. A caller that checks more stops on a failure here
-// with `if (QTest::currentTestFailed()) return;`.
-inline void CheckDesignedControl(const QWidget* window, const QString& name,
-                                 const QString& className, const QRect& designed,
-                                 const QString& text, int within = 6) {
-    const auto* control = Control<QWidget>(window, name);
-    QVERIFY2(control, qPrintable(name));
+// One control of a window's design: its name, its class, where it stands, the text it shows, and
+// how many pixels a label's caption may measure off its designed width.
+struct TDesignedControl {
+    TDesignedControl() = default;
+    TDesignedControl(QString name, QString className, QRect designed, QString text, int within = 6)
+        : Name(std::move(name)),
+          ClassName(std::move(className)),
+          Designed(designed),
+          Text(std::move(text)),
+          Within(within) {}
+
+    QString Name;
+    QString ClassName;
+    QRect Designed;
+    QString Text;
+    int Within = 6;
+};
+Q_DECLARE_METATYPE(TDesignedControl)
+
+// A window's design as the rows of a data-driven test, one row per control, named after it.
+inline void AddDesignRows(const QList<TDesignedControl>& design) {
+    QTest::addColumn<TDesignedControl>("designed");
+    for (const TDesignedControl& control : design) {
+        QTest::newRow(qPrintable(control.Name)) << control;
+    }
+}
+
+// The row's control stands as designed: it is a child of the window of the designed class, shows
+// the designed text and stands where it was designed. A caller that checks more stops on a failure
+// here with `if (QTest::currentTestFailed()) return;`.
+inline void CheckDesignedControl(const QWidget* window) {
+    QFETCH(TDesignedControl, designed);
+    const auto* control = Control<QWidget>(window, designed.Name);
+    QVERIFY2(control, qPrintable(designed.Name));
     QCOMPARE(control->parentWidget(), window);
-    QCOMPARE(ClassName(control), className);
-    QCOMPARE(ShownText(control), text);
-    QCOMPARE(control->geometry(), DesignedGeometry(control, designed));
-    QVERIFY2(MeasuresAsDesigned(control, designed, within),
+    QCOMPARE(ClassName(control), designed.ClassName);
+    QCOMPARE(ShownText(control), designed.Text);
+    QCOMPARE(control->geometry(), DesignedGeometry(control, designed.Designed));
+    QVERIFY2(MeasuresAsDesigned(control, designed.Designed, designed.Within),
              qPrintable(QString::number(control->width())));
+}
+
+// A window the user may resize: it has its designed title and size, grows without limit and
+// shrinks below its designed size.
+inline void CheckResizableWindow(const QWidget* window, const QString& title, const QSize& size) {
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window->minimumWidth() < size.width() && window->minimumHeight() < size.height());
 }
 
 inline QList<QWidget*> Controls(const QWidget* window, const QStringList& names) {

@@ -5,8 +5,8 @@ reference picture, the program's end as the page tells it, and a page that canno
 import pytest
 
 from layout import (CLIENT_SIZES, DONE_BUTTON, FIRST_FRAME_BOXES, INTRO, INTRO_BUTTON,
-                    QUESTIONNAIRE, RESULT, RESULT_BUTTON, SECOND_FRAME_BOXES, centre)
-from sheets import SHEETS, check_box, check_result_reads
+                    QUESTIONNAIRE, RESULT, RESULT_BUTTON, SECOND_FRAME_BOXES, centre, tick_box)
+from sheets import SHEETS, check_result_reads
 
 
 def check_designed_and_centred(page, window):
@@ -30,7 +30,7 @@ def walk_to_the_questionnaire(page, screenshots=None):
     check_designed_and_centred(page, intro)
     if screenshots:
         picture_in_page(page, intro, screenshots / "web-intro.png")
-    page.click_in(intro, centre(INTRO_BUTTON))
+    page.click_in(intro, INTRO_BUTTON.centre)
     questionnaire = page.window(QUESTIONNAIRE)
     page.wait_until_gone(INTRO)
     check_designed_and_centred(page, questionnaire)
@@ -43,8 +43,7 @@ def fill_in(page, questionnaire, sheet):
     page.press("tab")
     page.type(sheet.elo)
     for number in sheet.ticked:
-        _, tick_box = check_box(number)
-        page.click_in(questionnaire, tick_box)
+        page.click_in(questionnaire, centre(tick_box(number)))
 
 
 def show_the_result(page, press):
@@ -79,12 +78,12 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
     fill_in(page, questionnaire, sheet)
     if pictured:
         picture_in_page(page, questionnaire, screenshots / "web-questionnaire.png")
-    result = show_the_result(page, lambda: page.click_in(questionnaire, centre(DONE_BUTTON)))
+    result = show_the_result(page, lambda: page.click_in(questionnaire, DONE_BUTTON.centre))
     check_result(page, result, sheet, screenshots, references, update_references, sheet.name)
     if pictured:
         picture_in_page(page, result, screenshots / "web-result.png")
 
-    page.click_in(result, centre(RESULT_BUTTON))
+    page.click_in(result, RESULT_BUTTON.centre)
     check_ended(page)
 
 
@@ -121,15 +120,14 @@ def test_a_pasted_name_keeps_its_first_line(page, screenshots, references, updat
     page.press("tab")
     page.type(sheet.elo)
     for number in sheet.ticked:
-        _, tick_box = check_box(number)
-        page.click_in(questionnaire, tick_box)
-    result = show_the_result(page, lambda: page.click_in(questionnaire, centre(DONE_BUTTON)))
+        page.click_in(questionnaire, centre(tick_box(number)))
+    result = show_the_result(page, lambda: page.click_in(questionnaire, DONE_BUTTON.centre))
     check_result(page, result, sheet, screenshots, references, update_references, "paste")
 
 
 def test_closing_the_result_by_its_box_ends_the_program_and_it_starts_again(page):
     questionnaire = walk_to_the_questionnaire(page)
-    result = show_the_result(page, lambda: page.click_in(questionnaire, centre(DONE_BUTTON)))
+    result = show_the_result(page, lambda: page.click_in(questionnaire, DONE_BUTTON.centre))
     page.click_centre_of(result.close_box)
     check_ended(page)
 

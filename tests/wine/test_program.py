@@ -9,11 +9,9 @@ from under_wine import (hold_click, park_pointer, photograph, steady_photograph,
 from desktop.timeouts import SHOW
 from virtual_desktop import SCREEN, wait_until
 
-from layout import (CLIENT_SIZES, DONE_BUTTON, INTRO, INTRO_BUTTON, QUESTIONNAIRE, RESULT,
-                    RESULT_BUTTON, centre)
-from layout import EDIT1 as NAME_EDIT
-from layout import EDIT2 as ELO_EDIT
-from sheets import SHEETS, check_box, check_result_reads
+from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON,
+                    NAME_EDIT, QUESTIONNAIRE, RESULT, RESULT_BUTTON, centre, tick_box)
+from sheets import SHEETS, check_result_reads
 
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
@@ -40,7 +38,7 @@ def check_designed_and_centred(desktop, window, title):
 def walk_to_the_questionnaire(desktop):
     intro = shown_window(desktop, INTRO)
     check_designed_and_centred(desktop, intro, INTRO)
-    hold_click(desktop, intro, centre(INTRO_BUTTON), INTRO_BUTTON)
+    hold_click(desktop, intro, INTRO_BUTTON.centre, INTRO_BUTTON.rectangle)
     questionnaire = shown_window(desktop, QUESTIONNAIRE)
     wait_until_gone(desktop, INTRO)
     check_designed_and_centred(desktop, questionnaire, QUESTIONNAIRE)
@@ -51,17 +49,17 @@ def walk_to_the_questionnaire(desktop):
 
 def fill_in(desktop, questionnaire, sheet):
     # the name's edit has the focus once the window is shown and active
-    type_into(desktop, questionnaire, NAME_EDIT, sheet.engine_name)
+    type_into(desktop, questionnaire, NAME_EDIT.rectangle, sheet.engine_name)
     if sheet.elo:
-        hold_click(desktop, questionnaire, centre(ELO_EDIT), ELO_EDIT)
-        type_into(desktop, questionnaire, ELO_EDIT, sheet.elo)
+        hold_click(desktop, questionnaire, ELO_EDIT.centre, ELO_EDIT.rectangle)
+        type_into(desktop, questionnaire, ELO_EDIT.rectangle, sheet.elo)
     for number in sheet.ticked:
-        row, tick_box = check_box(number)
-        hold_click(desktop, questionnaire, tick_box, row, settles=True)
+        row = CHECK_BOXES[number].rectangle
+        hold_click(desktop, questionnaire, centre(tick_box(number)), row, settles=True)
 
 
 def show_the_result(desktop, questionnaire):
-    hold_click(desktop, questionnaire, centre(DONE_BUTTON), DONE_BUTTON)
+    hold_click(desktop, questionnaire, DONE_BUTTON.centre, DONE_BUTTON.rectangle)
     result = shown_window(desktop, RESULT)
     wait_until_gone(desktop, QUESTIONNAIRE)
     check_designed_and_centred(desktop, result, RESULT)
@@ -84,7 +82,7 @@ def test_the_result_shows_the_score_and_its_button_ends_the_program(
                        lambda: photograph(desktop, result),
                        lambda: steady_photograph(desktop, result))
 
-    hold_click(desktop, result, centre(RESULT_BUTTON), RESULT_BUTTON)
+    hold_click(desktop, result, RESULT_BUTTON.centre, RESULT_BUTTON.rectangle)
     program.expect_exit(0)
 
 
