@@ -85,13 +85,16 @@ class Pixels:
             return None
         return Image.frombytes("RGB", (width, height), pixels.data, "raw", "BGRX")
 
-    def shows(self, window, image):
-        """Whether the screen shows the window's inside as the picture of it: a compositing
-        manager (mutter) shows a window some time after the window has drawn itself."""
+    def shows(self, window, image, rectangle=None):
+        """Whether the screen shows the window's inside, or a (left, top, width, height)
+        rectangle of it, as the picture of it: a compositing manager (mutter) shows a window some
+        time after the window has drawn itself."""
         place = self.geometry(window)
         if place is None:
             return False
         left, top, width, height = place
+        if rectangle:
+            left, top, width, height = left + rectangle[0], top + rectangle[1], *rectangle[2:]
         # only the part of the window that lies on the screen
         right, bottom = min(left + width, self.screen[0]), min(top + height, self.screen[1])
         shown_left, shown_top = max(left, 0), max(top, 0)

@@ -113,14 +113,16 @@ class User:
         )
         assert self.desktop.frame_of(window) != window, f"{title!r} has no frame"
 
-    def painted(self, window):
-        """The window's pixels once it has drawn itself and the screen shows it so: a hand takes
-        a window it sees, and mutter drops a click on a window it has yet to composite."""
+    def painted(self, window, rectangle=None):
+        """The window's pixels, or a (left, top, width, height) rectangle of them, once it has
+        drawn itself and the screen shows it so: a hand takes a window it sees, and mutter drops a
+        click on a window it has yet to composite."""
         # Reading back a maximised window's pixels takes over a second on a busy machine, and it
-        # counts as painted only when two readings agree.
+        # counts as painted only when two readings agree: where an edit's caret blinks, a hand
+        # looks at a part of the window without it, or the readings may never agree.
         return wait_until(
-            lambda: (lambda image: self.desktop.shows(window, image) and image)(
-                self.desktop.painted(window, SHOW)
+            lambda: (lambda image: self.desktop.shows(window, image, rectangle) and image)(
+                self.desktop.painted(window, SHOW, rectangle)
             ),
             "the screen to show the window as it has drawn itself",
             SHOW,
@@ -169,7 +171,7 @@ class User:
         at = centre(indicator)
         # Hovering changes the indicator too, so the picture to compare with is the hovered one.
         self.desktop.xdotool("mousemove", "--window", str(window.id), str(at[0]), str(at[1]))
-        before = crop(self.painted(window), indicator)
+        before = self.painted(window, indicator)
         self.desktop.xdotool("click", "1")
         self.desktop.changed(
             window, indicator, before, DRAW, f"the indicator of CheckBox{number} to change"
@@ -205,7 +207,8 @@ class User:
         intro = self.open_intro(intro_png)
         self.click(intro, INTRO_BUTTON.rectangle)
         questionnaire = self.wait_for_window(QUESTIONNAIRE)
-        self.painted(questionnaire)
+        # the name's edit has the focus, and its caret blinks
+        self.painted(questionnaire, DONE_BUTTON.rectangle)
         return intro, questionnaire
 
     def answer(self, name, elo, ticked, intro_png=None, questionnaire_png=None):
