@@ -56,7 +56,7 @@ build_here() {
     cmake --build --preset web
     rm -rf build/web
     cmake --install build/web-cmake --prefix build/web >/dev/null
-    echo "== $source_dir/build/web/project1.html"
+    echo "== $source_dir/build/web/index.html"
 }
 
 # Qt finds emscripten through an emsdk's layout: its config names the emscripten folder, which

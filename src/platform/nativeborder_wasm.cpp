@@ -1,4 +1,5 @@
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -7,9 +8,11 @@
 namespace platform {
 
 void SetSingleBorder(QWidget* window) {
-    // The page's windows have no edges to drag; a window of fixed size has nothing to maximise.
+    // The page's windows have no edges to drag; a window of fixed size has nothing to maximise,
+    // and keeps its title and close box.
     window->setFixedSize(window->size());
-    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
 }
 
 QMargins FrameMarginsBeforeShowing(QWidget* window) {
@@ -19,17 +22,19 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
 }
 
 void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
-    // The toolkit would fill the page with every window shown; ours keep their designed size.
+    // The toolkit shows every window filling the page (maximised), the designed size kept only as
+    // the window's normal geometry; ours keep that size.
+    const QSize designed = window->normalGeometry().size();
     window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-    const QPoint frameCentre =
-        window->geometry().marginsAdded(FrameMarginsBeforeShowing(window)).center();
+    // a window of fixed size was fixed at the page's size that it had been given
+    if (window->minimumSize() == window->maximumSize()) window->setFixedSize(designed);
     show();
-    // The title bar takes its height in the page only once it is shown: put the whole frame,
-    // now known, back where the centred one was asked for.
+    // The title bar takes its height in the page only once it is shown: the whole frame, now
+    // known, is centred in the page.
     const QMargins frame = FrameMarginsBeforeShowing(window);
-    QRect outer(QPoint(), window->size().grownBy(frame));
-    outer.moveCenter(frameCentre);
-    window->move(outer.topLeft() + QPoint(frame.left(), frame.top()));
+    QRect outer(QPoint(), designed.grownBy(frame));
+    outer.moveCenter(window->screen()->geometry().center());
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), designed));
 }
 
 }  // namespace platform

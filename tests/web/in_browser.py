@@ -44,6 +44,13 @@ return [...host.shadowRoot.querySelectorAll(".qt-window")]
     };
   });
 """
+# The title of the window whose element has the keyboard's focus, if any.
+FOCUSED_WINDOW = """
+const host = document.getElementById("qt-shadow-container");
+const focused = host && host.shadowRoot && host.shadowRoot.activeElement;
+const window = focused && focused.closest(".qt-window");
+return window ? window.querySelector(".window-name").textContent : null;
+"""
 # A paste as the browser hands it to the focused element on Ctrl+V, with the text given.
 PASTE = """
 let focused = document.activeElement;
@@ -156,8 +163,9 @@ class Page:
         return next((window for window in self.windows() if window.title == title), None)
 
     def window(self, title, timeout=WAIT):
-        """The window once it is shown and painted: its client area drawn, and the same in
-        two pictures after that."""
+        """The window once it is shown, painted (its client area drawn, and the same in two
+        pictures after that) and has the keyboard, as each of the program's windows takes it
+        when shown: keys pressed before then would go to no window."""
         found = wait_until(lambda: self.find(title), f"the window {title!r}", timeout)
 
         def drawn():
@@ -165,6 +173,8 @@ class Page:
             return None if is_uniform(image) else image
 
         held_still(drawn, f"{title!r} to be painted", timeout, agreeing=2)
+        wait_until(lambda: self.browser.execute_script(FOCUSED_WINDOW) == title,
+                   f"{title!r} to have the keyboard", timeout)
         return self.find(title)
 
     def wait_until_gone(self, title, timeout=WAIT):
