@@ -1,12 +1,28 @@
+#include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QString>
+#include <string>
 
 #include "windowsystem.h"
 
 namespace platform {
+
+namespace {
+
+// The page hands over what the browser pastes: the focused edit takes it as typed in there,
+// through its own rules (a single-line edit keeps the first line).
+void PasteIntoFocusedEdit(const std::string& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        edit->insert(QString::fromStdString(text));
+    }
+}
+
+}  // namespace
 
 void ChooseWindowSystem() {
     // A page has the one window system.
@@ -27,3 +43,7 @@ void EndEventLoop(int exitCode) {
 }
 
 }  // namespace platform
+
+EMSCRIPTEN_BINDINGS(project1_page) {
+    emscripten::function("project1_paste", &platform::PasteIntoFocusedEdit);
+}
