@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: an optimised build with warnings as errors (which also
 # builds and checks the Debian package), a short fuzz run of the score core, then the whole suite
-# again under AddressSanitizer and UBSan.
+# again under AddressSanitizer and UBSan; last, the program built for web browsers and walked
+# through in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/tree.sh
@@ -18,3 +19,7 @@ for preset in ci fuzz asan; do
     echo "== $preset"
     cmake --workflow --preset "$preset"
 done
+
+# the same program in a web page, built for WebAssembly and walked through in headless Chromium
+echo "== web"
+bash scripts/build-web.sh --test
