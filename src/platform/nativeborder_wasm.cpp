@@ -8,11 +8,8 @@
 namespace platform {
 
 void SetSingleBorder(QWidget* window) {
-    // The page's windows have no edges to drag; a window of fixed size has nothing to maximise,
-    // and keeps its title and close box.
+    // The page's windows have no edges to drag; a window of fixed size has nothing to maximise.
     window->setFixedSize(window->size());
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint);
 }
 
 QMargins FrameMarginsBeforeShowing(QWidget* window) {
@@ -26,8 +23,13 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
     // the window's normal geometry; ours keep that size.
     const QSize designed = window->normalGeometry().size();
     window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-    // a window of fixed size was fixed at the page's size that it had been given
-    if (window->minimumSize() == window->maximumSize()) window->setFixedSize(designed);
+    // A window of fixed size was fixed at the page's size that it had been given; its title bar
+    // loses the maximise box only now, as one changed while the window filled the page shows
+    // no title.
+    if (window->minimumSize() == window->maximumSize()) {
+        window->setFixedSize(designed);
+        window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    }
     show();
     // The title bar takes its height in the page only once it is shown: the whole frame, now
     // known, is centred in the page.
