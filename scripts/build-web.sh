@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program for web browsers into build/web/: a static page (project1.html, its .js and
-# .wasm, Qt's loader) that any static host serves. Qt for WebAssembly is built once, static and
+# Builds the program for web browsers into build/web/: a static page (index.html, the program's .js
+# and .wasm, Qt's loader) that any static host serves. Qt for WebAssembly is built once, static and
 # single-threaded, from Debian 13's own qt6-base source with Debian 13's emscripten, into the
 # project's cache beside the Windows Qt. Debian 12's emscripten is too old for any Qt 6, so there
 # the build runs in a pristine Debian 13 root (scripts/debian-root.sh) and build/web is copied out.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds project1.exe for 64-bit Windows: one static program, with a static Qt made from Debian's
-# own Qt source package by Debian's MinGW-w64. That Qt is built once (about 30 minutes on two
-# cores) into a cache folder outside the clone and reused by every later run.
+# own Qt source package by Debian's MinGW-w64. The first run builds that Qt once, which takes long,
+# into a cache folder outside the clone; every later run reuses it.
 # Then, with Wine installed and a display to show it on, the program is started under Wine.
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package of a release, made by scripts/release.sh in a pristine root of the Debian
 # release it is for (scripts/debian-root.sh): the source tarball unpacked, its version marked with
-# the release (0.3.0~deb12), and the package built twice by reprotest under different build
+# the release (VERSION~deb12), and the package built twice by reprotest under different build
 # folders, locales, time zones, umasks, clocks and file orders; the two must be identical.
 #   SOURCE_DATE_EPOCH=SECONDS bash scripts/release-deb.sh TARBALL FOLDER
 # Leaves project1_VERSION~debNN_ARCH.deb in FOLDER, and diffoscope's report there if they differ.
