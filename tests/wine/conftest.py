@@ -8,8 +8,8 @@ from pathlib import Path
 
 import pytest
 from options import required_option
+from desktop import VirtualDesktop
 from under_wine import make_wine_prefix, remove_wine_prefix
-from virtual_desktop import VirtualDesktop
 
 REFERENCES = Path(__file__).resolve().parent / "references"
 
