@@ -13,6 +13,8 @@ SHOW = 30
 DRAW = 15
 # The program ends after its last window.
 EXIT = 30
+# A program or helper told to end (SIGTERM) is killed after this: it is cleaning up, not a check.
+GRACE = 5
 # A click reaches its window, the clipboard changes hands.
 REACH = 10
 # A command of the X or Wayland utilities runs to its end.
