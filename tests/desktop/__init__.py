@@ -27,4 +27,3 @@ from .timeouts import (
     wait_until,
 )
 from .window_managers import WINDOW_MANAGERS, WindowManager
-

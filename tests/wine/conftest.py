@@ -7,8 +7,8 @@ import re
 from pathlib import Path
 
 import pytest
-from options import required_option
 from desktop import VirtualDesktop
+from options import required_option
 from under_wine import make_wine_prefix, remove_wine_prefix
 
 REFERENCES = Path(__file__).resolve().parent / "references"
