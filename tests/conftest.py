@@ -1,5 +1,5 @@
 """Fixtures for the tests that run the real program: each test gets a desktop of its own (see
-virtual_desktop.py), and the program started on it is ended by its pid whatever the test did.
+the desktop package), and the program started on it is ended by its pid whatever the test did.
 
     pytest tests/e2e --program build/ci/src/project1 --output build/ci/tests/e2e
 """
@@ -9,7 +9,7 @@ from pathlib import Path
 
 import pytest
 from options import required_option
-from virtual_desktop import VirtualDesktop
+from desktop import VirtualDesktop
 
 
 def pytest_addoption(parser):
@@ -61,19 +61,21 @@ def logs(output):
 
 @pytest.fixture
 def desktop(request, tmp_path):
-    """Xvfb, a D-Bus session, a runtime folder and C.UTF-8; no window manager unless the test is
-    marked window_manager("openbox") or parametrised indirectly with the manager's name."""
-    marker = request.node.get_closest_marker("window_manager")
-    manager = getattr(request, "param", marker.args[0] if marker else None)
+    """Xvfb, a D-Bus session, a runtime folder and C.UTF-8; neither window manager nor compositor
+    unless the test runs under() a row of WINDOW_MANAGERS or COMPOSITORS."""
     scale = request.node.get_closest_marker("scale")
-    compositor = request.node.get_closest_marker("compositor")
     with VirtualDesktop(
-        window_manager=manager,
+        **getattr(request, "param", {}),
         scale=scale.args[0] if scale else 1,
         folder=tmp_path,
-        compositor=compositor.args[0] if compositor else None,
     ) as world:
         yield world
+
+
+@pytest.fixture
+def compositor(desktop):
+    """The row of COMPOSITORS that the test's desktop runs."""
+    return desktop.compositor
 
 
 @pytest.fixture

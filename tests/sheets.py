@@ -3,9 +3,8 @@ the score rule gives it, and the check of the result window against its referenc
 
 from dataclasses import dataclass, field
 
-from desktop.timeouts import SHOW
+from desktop import SHOW, same_pixels, wait_until
 from PIL import Image
-from virtual_desktop import same_pixels, wait_until
 
 
 @dataclass

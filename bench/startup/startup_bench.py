@@ -13,8 +13,8 @@ import select
 import statistics
 import time
 
+from desktop import DRAW, SHOW, VirtualDesktop, is_uniform, settled
 from layout import INTRO
-from virtual_desktop import VirtualDesktop, is_uniform, settled
 from Xlib import X
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
@@ -27,7 +27,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND
 
 
-def wait_until_quiet(pid, quiet_for=0.15, limit=3.0):
+def wait_until_quiet(pid, quiet_for=0.15, limit=DRAW):
     """Waits until the process has used no CPU time for quiet_for seconds, or limit passed."""
     deadline = time.monotonic() + limit
     last, since = cpu_seconds(pid), time.monotonic()
@@ -40,7 +40,7 @@ def wait_until_quiet(pid, quiet_for=0.15, limit=3.0):
             return
 
 
-def first_paint(desktop, window, still_for=0.2, limit=5.0):
+def first_paint(desktop, window, still_for=0.2, limit=DRAW):
     """When the window first showed the picture that it then kept for still_for seconds."""
 
     def drawn():
@@ -76,7 +76,7 @@ def mapped_window(desktop, title, started, running, timeout):
         select.select([desktop.x.fileno()], [], [], min(remaining, 0.5))
 
 
-def one_run(desktop, command, title, timeout=30.0):
+def one_run(desktop, command, title, timeout=SHOW):
     desktop.windows_mapped()
     started = time.perf_counter()
     with desktop.start(command, os.devnull) as running:

@@ -15,8 +15,8 @@ import statistics
 import tempfile
 from pathlib import Path
 
+from desktop import PAGE, wait_until
 from in_browser import PageServer, start_chromium
-from virtual_desktop import wait_until
 
 try:
     import brotli
@@ -70,7 +70,7 @@ def first_paint(folder, server_url):
         browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": INTRO_PAINTED})
         browser.get(server_url)
         return wait_until(lambda: browser.execute_script("return window.introPainted"),
-                          "the intro's first paint", 60) / 1000
+                          "the intro's first paint", PAGE) / 1000
     finally:
         browser.quit()
 

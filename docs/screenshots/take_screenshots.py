@@ -14,10 +14,9 @@ import sys
 import tempfile
 from pathlib import Path
 
-from desktop.timeouts import SHOW
+from desktop import SHOW, VirtualDesktop
 from layout import DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT, QUESTIONNAIRE, RESULT
 from screen_reader import Role, ScreenReader
-from virtual_desktop import VirtualDesktop
 
 
 def photograph(desktop, title, path):

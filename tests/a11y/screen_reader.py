@@ -7,8 +7,7 @@ import os
 import warnings
 
 import gi
-from desktop.timeouts import REACH, SHOW
-from virtual_desktop import wait_until
+from desktop import REACH, SHOW, wait_until
 
 from layout import CHECK_BOXES
 

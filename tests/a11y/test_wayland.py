@@ -9,11 +9,10 @@ import subprocess
 from pathlib import Path
 
 import pytest
-from desktop.timeouts import SHOW
+from desktop import COMPOSITORS, SHOW, held_still, under, wait_until
 from layout import (CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT,
                     QUESTIONNAIRE, RESULT)
 from screen_reader import Role
-from virtual_desktop import COMPOSITORS, held_still, wait_until
 
 pytestmark = pytest.mark.forked
 
@@ -24,16 +23,7 @@ LEAKS_NOT_OURS = Path(__file__).with_name("wayland-leaks.supp")
 SERVER_SIDE = 2
 
 
-def under(names):
-    """Runs a test on a desktop of each named compositor, its row of COMPOSITORS given to it."""
-    return pytest.mark.parametrize(
-        "compositor",
-        [pytest.param(COMPOSITORS[name], marks=pytest.mark.compositor(name), id=name)
-         for name in names],
-    )
-
-
-UNDER_EACH_COMPOSITOR = under(COMPOSITORS)
+UNDER_EACH_COMPOSITOR = under(COMPOSITORS, table=COMPOSITORS)
 
 
 def photograph(desktop, title, file_name):
@@ -191,7 +181,8 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
         assert placed_centred == compositor.centres_new_windows, f"frame at {frame}"
 
 
-@under(name for name, compositor in COMPOSITORS.items() if compositor.program_on_x11)
+@under([name for name, compositor in COMPOSITORS.items() if compositor.program_on_x11],
+       table=COMPOSITORS)
 def test_a_user_who_names_wayland_keeps_it(reader, desktop, compositor):
     running = started(reader, desktop, {"QT_QPA_PLATFORM": "wayland"})
     reader.window(INTRO)

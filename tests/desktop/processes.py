@@ -5,10 +5,10 @@ import signal
 import subprocess
 from pathlib import Path
 
-from .timeouts import EXIT
+from .timeouts import EXIT, GRACE
 
 
-def end(process, group=False, grace=5):
+def end(process, group=False, grace=GRACE):
     """Ends a child by its pid, or with group the process group it leads, and reaps it."""
     send = (lambda sig: os.killpg(process.pid, sig)) if group else process.send_signal
     if process.poll() is None:

@@ -1,4 +1,5 @@
-"""How long the tests wait on the desktop, and the one way they wait.
+"""How long the tests and benchmarks wait, on the desktop, under Wine and in the browser, and the
+one way they wait.
 
 Each is long enough for a machine as busy as two other builds make two cores; a pass never waits
 this long, as every wait ends as soon as what it waits for is there.
@@ -12,10 +13,18 @@ SHOW = 30
 DRAW = 15
 # The program ends after its last window.
 EXIT = 30
+# A program or helper told to end (SIGTERM) is killed after this: it is cleaning up, not a check.
+GRACE = 5
 # A click reaches its window, the clipboard changes hands.
 REACH = 10
 # A command of the X or Wayland utilities runs to its end.
 COMMAND = 60
+# Wine shows a window of the program: it starts its own services and Windows' first.
+WINE_SHOW = 60
+# Wine makes a new prefix, setting up a Windows system in it.
+WINE_PREFIX = 360
+# The web page fetches, compiles and starts the program, the first time with nothing cached.
+PAGE = 60
 
 
 def wait_until(predicate, what, timeout, interval=0.02):

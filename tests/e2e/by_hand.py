@@ -8,8 +8,7 @@ it; under one (openbox), the box on the frame is clicked.
 
 import time
 
-import pytest
-from desktop.timeouts import DRAW, SHOW
+from desktop import DRAW, SHOW, crop, wait_until
 from layout import (
     CLIENT_SIZES,
     DONE_BUTTON,
@@ -23,21 +22,11 @@ from layout import (
     centre,
     tick_box,
 )
-from virtual_desktop import crop, wait_until
 
 APPLICATION_CLASS = "project1"
 
 # ICCCM's WM_STATE of a window its manager shows.
 NORMAL_STATE = 1
-
-
-def under(window_managers):
-    """Runs a test on a desktop of each named window manager of WINDOW_MANAGERS, None being no
-    manager ("bare"); the test reads the manager's row as desktop.window_manager."""
-    return pytest.mark.parametrize(
-        "desktop", [pytest.param(name, id=name or "bare") for name in window_managers],
-        indirect=True,
-    )
 
 
 class User:

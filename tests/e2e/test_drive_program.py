@@ -1,6 +1,6 @@
 """The real program on a desktop of its own, driven as a user would; see by_hand.py."""
 
-from by_hand import under
+from desktop import WINDOW_MANAGERS, differing_rows, ink_columns, under
 from layout import (
     CHECK_BOXES,
     DONE_BUTTON,
@@ -11,7 +11,6 @@ from layout import (
     RESULT,
     RESULT_LABEL_ROWS,
 )
-from virtual_desktop import WINDOW_MANAGERS, differing_rows, ink_columns
 
 # Each of these also runs under openbox, a window manager that frames and closes the windows;
 # the ways to close a window, under each window manager.

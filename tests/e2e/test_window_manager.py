@@ -2,8 +2,7 @@
 must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
 
 import pytest
-from by_hand import under
-from desktop.timeouts import SHOW
+from desktop import SHOW, WINDOW_MANAGERS, crop, under, wait_until
 from layout import (
     CLIENT_SIZES,
     DONE_BUTTON,
@@ -14,7 +13,6 @@ from layout import (
     QUESTIONNAIRE,
     RESULT,
 )
-from virtual_desktop import WINDOW_MANAGERS, crop, wait_until
 from Xlib import X, Xatom, protocol
 
 REAL_WINDOW_MANAGERS = under(WINDOW_MANAGERS)
@@ -143,12 +141,11 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     assert dragged_by_its_corner(questionnaire, -60, True) != CLIENT_SIZES[QUESTIONNAIRE]
 
 
-@pytest.mark.parametrize(
-    "desktop, title",
+@under(
     [pytest.param(name, INTRO, id=f"intro-{name}")
      for name, manager in WINDOW_MANAGERS.items() if manager.maximises_a_fixed_border]
     + [pytest.param(name, QUESTIONNAIRE, id=f"questionnaire-{name}") for name in WINDOW_MANAGERS],
-    indirect=["desktop"],
+    also=["title"],
 )
 def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
     if title == INTRO:

@@ -9,18 +9,16 @@ import os
 import threading
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
+from desktop import PAGE, crop, held_still, is_uniform, wait_until
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
-from virtual_desktop import crop, held_still, is_uniform, wait_until
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 WINDOW_SIZE = (1280, 1024)
-# Long enough for the first start of the page on a busy machine; a pass never waits this long.
-WAIT = 60.0
 
 # The windows shown in the page, from the elements of Qt's screen in its shadow root.
 SHOWN_WINDOWS = """
@@ -135,7 +133,7 @@ class Page:
     def state(self):
         return self.browser.execute_script("return document.documentElement.dataset.state")
 
-    def wait_for_state(self, state, timeout=WAIT):
+    def wait_for_state(self, state, timeout=PAGE):
         wait_until(lambda: self.state() == state, f"the page to be {state!r}", timeout)
 
     def exit_code(self):
@@ -162,7 +160,7 @@ class Page:
     def find(self, title):
         return next((window for window in self.windows() if window.title == title), None)
 
-    def window(self, title, timeout=WAIT):
+    def window(self, title, timeout=PAGE):
         """The window once it is shown, painted (its client area drawn, and the same in two
         pictures after that) and has the keyboard, as each of the program's windows takes it
         when shown: keys pressed before then would go to no window."""
@@ -177,7 +175,7 @@ class Page:
                    f"{title!r} to have the keyboard", timeout)
         return self.find(title)
 
-    def wait_until_gone(self, title, timeout=WAIT):
+    def wait_until_gone(self, title, timeout=PAGE):
         wait_until(lambda: not self.find(title), f"{title!r} to go", timeout)
 
     def click(self, position):

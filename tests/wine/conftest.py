@@ -7,9 +7,9 @@ import re
 from pathlib import Path
 
 import pytest
+from desktop import VirtualDesktop
 from options import required_option
 from under_wine import make_wine_prefix, remove_wine_prefix
-from virtual_desktop import VirtualDesktop
 
 REFERENCES = Path(__file__).resolve().parent / "references"
 

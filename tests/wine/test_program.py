@@ -6,8 +6,7 @@ import pytest
 
 from under_wine import (hold_click, park_pointer, photograph, steady_photograph, type_into,
                         window_functions)
-from desktop.timeouts import SHOW
-from virtual_desktop import SCREEN, wait_until
+from desktop import SCREEN, SHOW, WINE_SHOW, wait_until
 
 from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON,
                     NAME_EDIT, QUESTIONNAIRE, RESULT, RESULT_BUTTON, centre, tick_box)
@@ -17,7 +16,7 @@ from sheets import SHEETS, check_result_reads
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
 
 
-def shown_window(desktop, title, timeout=60):
+def shown_window(desktop, title, timeout=WINE_SHOW):
     return desktop.window_titled(title, timeout)
 
 

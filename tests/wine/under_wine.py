@@ -1,12 +1,11 @@
-"""The Windows program under Wine on a desktop of tests/virtual_desktop.py: a Wine prefix of the
+"""The Windows program under Wine on a desktop of tests/desktop: a Wine prefix of the
 desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Windows."""
 
 import shutil
 import subprocess
 from pathlib import Path
 
-from desktop.timeouts import REACH, SHOW
-from virtual_desktop import wait_until
+from desktop import REACH, SHOW, WINE_PREFIX, wait_until
 from Xlib import X
 from Xlib.ext import xtest
 
@@ -29,7 +28,7 @@ def set_up(desktop, command, output=None):
     """Runs a step of the prefix's making, its complaints (and output, unless taken) logged."""
     with open(desktop.folder / "wine-setup.log", "ab") as log:
         return subprocess.run(command, env=desktop.environment, stdin=subprocess.DEVNULL,
-                              stdout=output or log, stderr=log, check=True, timeout=360)
+                              stdout=output or log, stderr=log, check=True, timeout=WINE_PREFIX)
 
 
 def remove_wine_prefix(desktop):
