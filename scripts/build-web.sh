@@ -12,27 +12,23 @@ qt_action build --test=test -- "$@"
 build_here() {
     bash scripts/install-deps.sh web
 
-    # the Qt for the web must be the version whose host tools Debian installed here
     local qt_package_version qt_version emscripten_version key qt_prefix
-    qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    qt_version=${qt_package_version%%+*}
+    qt_host_version
     emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
     local qt_options=(
         -platform wasm-emscripten -release -static -optimize-size -no-feature-thread
-        -nomake tests -nomake examples
+        "${qt_no_samples[@]}"
         -no-dbus -no-glib
-        -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -qt-harfbuzz -qt-freetype
-        -qt-doubleconversion
-        -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
-        -no-feature-xml -no-feature-testlib
+        "${qt_libraries_and_modules[@]}"
+        -no-feature-testlib
     )
     key=$(printf '%s\n' "$qt_package_version" "emscripten $emscripten_version" "${qt_options[*]}" |
           sha256sum | cut -c1-12)
-    qt_prefix=$qt_cache/qt-$qt_version-wasm-static-$key
+    qt_prefix=$host_cache/qt-$qt_version-wasm-static-$key
 
     qt_lock "$qt_prefix"
     if ! qt_is_built "$qt_prefix"; then
-        local work=$qt_cache/work-$key
+        local work=$host_cache/work-$key
         echo "== building a static Qt $qt_version for WebAssembly once, into $qt_prefix"
         echo "   (about an hour on two idle cores; later runs reuse it)"
         rm -rf "$work" "$qt_prefix"
@@ -40,12 +36,10 @@ build_here() {
         make_emsdk "$qt_prefix/emsdk"
         qt_fetch_source "$work" "$qt_package_version"
         EMSDK=$qt_prefix/emsdk qt_configure_and_build "$work" "$qt_prefix" \
-            "emscripten $emscripten_version" -qt-host-path /usr "${qt_options[@]}" \
-            -- -G Ninja \
-            -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+            "emscripten $emscripten_version" \
+            /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake "${qt_options[@]}"
     fi
-    qt_unlock
+    host_unlock
 
     export PROJECT1_QT_WEB=$qt_prefix EMSDK=$qt_prefix/emsdk
     # a build made with another Qt starts afresh
@@ -67,12 +61,14 @@ make_emsdk() {
     echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$1/.emscripten"
 }
 
-if [[ $(. /etc/os-release && echo "$VERSION_CODENAME") == bookworm ]]; then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    "${sudo[@]}" bash scripts/debian-root.sh --cache --export build/web trixie \
+if [[ $(host_release VERSION_CODENAME) == bookworm ]]; then
+    host_as_root || {
+        echo "build-web.sh: here it is built in a Debian 13 root, which needs root or sudo" >&2
+        exit 1
+    }
+    "${as_root[@]}" bash scripts/debian-root.sh --cache --export build/web trixie \
         'bash scripts/build-web.sh'
-    [[ $(id -u) -eq 0 ]] || sudo chown -R "$(id -u):$(id -g)" build/web
+    [[ ${#as_root[@]} -eq 0 ]] || "${as_root[@]}" chown -R "$(id -u):$(id -g)" build/web
 else
     build_here
 fi

@@ -15,21 +15,16 @@ else
     bash scripts/install-deps.sh win64
 fi
 
-# The cross-built Qt's version must be the one whose tools Debian installed here.
-qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qt_version=${qt_package_version%%+*}
+qt_host_version
 compiler=x86_64-w64-mingw32-g++-posix
 compiler_version="$($compiler --version | head -n 1) $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 qt_options=(
     -platform win32-g++ -release -static -static-runtime -optimize-size
-    -nomake tests -nomake examples
+    "${qt_no_samples[@]}"
     # Qt 6.4.2's Gui builds its DirectWrite font database only along with Direct2D: no -no-direct2d
     -no-opengl -no-dbus -no-icu -no-glib
-    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -qt-harfbuzz -qt-freetype
-    -qt-doubleconversion
-    -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
-    -no-feature-xml
+    "${qt_libraries_and_modules[@]}"
     # Debian's source leaves out the tablet header that MinGW lacks
     -no-feature-tabletevent
 )
@@ -37,10 +32,10 @@ toolchain_text=$(cat "$toolchain")
 key=$(printf '%s\n' "$qt_package_version" "$compiler_version" "${qt_options[*]}" "$toolchain_text" |
       sha256sum | cut -c1-12)
 
-qt_prefix=$qt_cache/qt-$qt_version-mingw-w64-static-$key
+qt_prefix=$host_cache/qt-$qt_version-mingw-w64-static-$key
 qt_lock "$qt_prefix"
 if ! qt_is_built "$qt_prefix"; then
-    work=$qt_cache/work-$key
+    work=$host_cache/work-$key
     echo "== building a static Qt $qt_version for Windows once, into $qt_prefix"
     echo "   (about 30 minutes on two idle cores; later runs reuse it)"
     rm -rf "$work" "$qt_prefix"
@@ -49,11 +44,9 @@ if ! qt_is_built "$qt_prefix"; then
     cp "$toolchain" "$qt_prefix/mingw-w64-x86_64.cmake"
     qt_fetch_source "$work" "$qt_package_version"
     qt_configure_and_build "$work" "$qt_prefix" "$compiler_version" \
-        -qt-host-path /usr "${qt_options[@]}" \
-        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/mingw-w64-x86_64.cmake" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        "$qt_prefix/mingw-w64-x86_64.cmake" "${qt_options[@]}"
 fi
-qt_unlock
+host_unlock
 
 export PROJECT1_QT_WIN64=$qt_prefix
 # a build made with another Qt starts afresh
@@ -75,7 +68,7 @@ case $action in
             exit 0
         fi
         # a Wine prefix of the program's own
-        wine_lines=$(bash scripts/wine-prefix.sh "$qt_cache/wineprefix")
+        wine_lines=$(bash scripts/wine-prefix.sh "$host_cache/wineprefix")
         mapfile -t wine_environment <<<"$wine_lines"
         exec env "${wine_environment[@]}" wine "$program"
         ;;

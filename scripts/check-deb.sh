@@ -6,10 +6,11 @@
 #   bash scripts/check-deb.sh DEB
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/host.sh
 
 [[ $# -eq 1 && -f $1 ]] || { echo "usage: $0 DEB" >&2; exit 2; }
 deb=$(realpath "$1")
-apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q)
+apt=("${host_apt[@]}" -y -q)
 
 # every file and folder outside the package managers' own records, caches and logs
 snapshot() {

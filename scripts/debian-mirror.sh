@@ -2,8 +2,10 @@
 # Prints the Debian mirror that this machine's apt sources name for its own release, so that what
 # we fetch comes from where apt already fetches; deb.debian.org when they name none.
 set -euo pipefail
+# shellcheck source=scripts/lib/host.sh
+source "$(dirname "$0")/lib/host.sh"
 
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+codename=$(host_release VERSION_CODENAME)
 # apt names the repository of each of its sources' suites, whatever kind of list gave it
 mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' |
          awk -v suite="$codename" '$1 == suite && !mirror { mirror = $2 } END { print mirror }')

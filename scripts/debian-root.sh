@@ -16,6 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 source scripts/lib/tree.sh
+source scripts/lib/host.sh
 
 keep=false
 lend_cache=false
@@ -52,15 +53,13 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
-roots=$cache/debian-roots
+roots=$host_cache/debian-roots
 base=$roots/$release
 mkdir -p "$roots"
 started=$SECONDS
 
 # one debootstrap at a time, however many runs ask for the same base
-exec 9>"$roots/.lock-$release"
-flock 9
+host_lock "$roots/.lock-$release"
 if [[ ! -f "$base/.project1-base" ]]; then
     bash scripts/install-deps.sh debian-root
     mirror=$(bash scripts/debian-mirror.sh)
@@ -76,7 +75,7 @@ if [[ ! -f "$base/.project1-base" ]]; then
     mv "$base.part" "$base"
     echo "   made in $((SECONDS - started)) s"
 fi
-flock -u 9
+host_unlock
 
 run=$(mktemp -d "$roots/run-$release.XXXXXX")
 root=$run/root
@@ -125,7 +124,7 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 if $lend_cache; then
     # a plain bind, not a recursive one: the roots' own mounts inside the cache stay out
     mkdir -p "$root/root/.cache/project1"
-    mount --bind "$cache" "$root/root/.cache/project1"
+    mount --bind "$host_cache" "$root/root/.cache/project1"
     mounted+=("$root/root/.cache/project1")
 fi
 

@@ -11,6 +11,8 @@
 #   webtest walking the web page through in headless Chromium (build-web.sh --test)
 #   debian-root  making a pristine Debian root to run a command in (debian-root.sh)
 set -euo pipefail
+# shellcheck source=scripts/lib/host.sh
+source "$(dirname "$0")/lib/host.sh"
 
 # what several groups share
 # the program's look: "Arial" and the default sans face resolve to Liberation
@@ -89,19 +91,14 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-if [[ $(id -u) -eq 0 ]]; then
-    sudo=()
-elif command -v sudo >/dev/null; then
-    sudo=(sudo)
-else
+if ! host_as_root; then
     echo "install-deps.sh: these packages are missing: ${missing[*]}" >&2
     echo "install-deps.sh: run this as root, or install sudo, to install them" >&2
     exit 1
 fi
 
 echo "== Installing ${#missing[@]} packages and what they need: ${missing[*]}"
-# another apt, such as an unattended upgrade, may hold the lock for a while
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+apt=("${as_root[@]}" "${host_apt[@]}")
 "${apt[@]}" update
 "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 echo "== Installed: ${missing[*]}"

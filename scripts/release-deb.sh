@@ -14,7 +14,9 @@ set -euo pipefail
 tarball=$(realpath "$1")
 output=$(realpath -m "$2")
 scripts=$(dirname "$(realpath "$0")")
-release=$(. /etc/os-release && echo "$VERSION_ID")
+# shellcheck source=scripts/lib/host.sh
+source "$scripts/lib/host.sh"
+release=$(host_release VERSION_ID)
 work=$(mktemp -d /tmp/release-deb.XXXXXX)
 
 bash "$scripts/install-deps.sh" reprotest
@@ -28,7 +30,7 @@ upstream=$(dpkg-parsechangelog --show-field Version)
 version=$upstream~deb$release
 maintainer=$(dpkg-parsechangelog --show-field Maintainer)
 {
-    echo "project1 ($version) $(. /etc/os-release && echo "$VERSION_CODENAME"); urgency=medium"
+    echo "project1 ($version) $(host_release VERSION_CODENAME); urgency=medium"
     echo
     echo "  * Built for Debian $release."
     echo
@@ -39,7 +41,7 @@ maintainer=$(dpkg-parsechangelog --show-field Maintainer)
 mv debian/changelog.new debian/changelog
 
 echo "== installing the build dependencies of project1 $version"
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q ./
+"${host_apt[@]}" build-dep -y -q ./
 
 echo "== building project1 $version twice under reprotest"
 rm -rf "$output"

@@ -10,8 +10,30 @@ trap 'echo "$qt_script: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 # shellcheck disable=SC2034  # for the sourcing script
 source_dir=$PWD
+# shellcheck source=scripts/lib/host.sh
+source scripts/lib/host.sh
 
-qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
+# Configure options that every static Qt of ours shares. Each script puts them into its own list
+# where they always stood: a Qt's cache key is made of that list's text, in its order.
+# shellcheck disable=SC2034  # for the sourcing script
+qt_no_samples=(-nomake tests -nomake examples)
+# Qt's own copies of the libraries it needs, none for images the program never shows, and none of
+# the modules it does not use
+# shellcheck disable=SC2034  # for the sourcing script
+qt_libraries_and_modules=(
+    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -qt-harfbuzz -qt-freetype
+    -qt-doubleconversion
+    -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
+    -no-feature-xml
+)
+
+# qt_host_version: sets qt_package_version to Debian's version of the Qt installed here, whose host
+# tools the cross build takes, and qt_version to its upstream part; the Qt built must be that one.
+qt_host_version() {
+    qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    # shellcheck disable=SC2034  # for the sourcing script
+    qt_version=${qt_package_version%%+*}
+}
 
 # qt_action DEFAULT OPTION=ACTION... -- ARGUMENT...: sets action to the ACTION of the script's
 # option among the ARGUMENTs, or to DEFAULT without one; any other argument stops it with its usage.
@@ -37,17 +59,11 @@ qt_action() {
     done
 }
 
-# Takes the lock of one Qt's folder on descriptor 9, so that clones and CI runs that ask for the
+# Takes the lock of one Qt's folder until host_unlock, so that clones and CI runs that ask for the
 # same Qt build it once, while Qts for other platforms build beside it.
 qt_lock() {
-    mkdir -p "$qt_cache"
-    exec 9>"$1.lock"
-    flock 9
-}
-
-qt_unlock() {
-    flock -u 9
-    exec 9>&-
+    mkdir -p "$host_cache"
+    host_lock "$1.lock"
 }
 
 qt_is_built() {
@@ -60,8 +76,8 @@ qt_is_built() {
 qt_fetch_source() {
     local work=$1 version=$2
     local codename mirror apt_dir
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mirror=$(bash "$(dirname "${BASH_SOURCE[0]}")/../debian-mirror.sh")
+    codename=$(host_release VERSION_CODENAME)
+    mirror=$(bash scripts/debian-mirror.sh)
     apt_dir=$work/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" \
@@ -81,12 +97,15 @@ qt_fetch_source() {
     qt_source_origin="qt6-base $version from $mirror"
 }
 
-# qt_configure_and_build WORK PREFIX COMPILER CONFIGURE-ARGUMENT...: configures the fetched source
-# into WORK/build, builds and installs it into PREFIX, and records how it went in PREFIX; the
-# record's presence is what marks the Qt as built.
+# qt_configure_and_build WORK PREFIX COMPILER TOOLCHAIN OPTION...: configures the fetched source
+# with the OPTIONs into WORK/build, for the CMake TOOLCHAIN's platform with Debian's Qt here as the
+# host's, builds and installs it into PREFIX, and records how it went in PREFIX; the record's
+# presence is what marks the Qt as built.
 qt_configure_and_build() {
-    local work=$1 prefix=$2 compiler=$3
-    shift 3
+    local work=$1 prefix=$2 compiler=$3 toolchain=$4
+    shift 4
+    set -- -qt-host-path /usr "$@" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     echo "== configuring Qt (log: $work/configure.log)"
     mkdir -p "$work/build"
     if ! (cd "$work/build" && /usr/bin/time -f '%e %U %S %M' -o "$work/configure.time" \

@@ -8,7 +8,6 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <algorithm>
-#include <cstdio>
 
 #include "windowsystem.h"
 
@@ -27,22 +26,6 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-bool TApplication::CheckDisplay(const char* programPath) {
-#ifdef __linux__
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr,
-                     "project1: no display to show the windows on; run it under Xvfb, e.g. "
-                     "xvfb-run -a %s\n",
-                     programPath && *programPath ? programPath : "project1");
-        return false;
-    }
-#else
-    (void)programPath;
-#endif
-    return true;
-}
-
 void TApplication::SetTitle(const QString& title) {
     // The name, not the display name: the display name would be added to every window title.
     QCoreApplication::setApplicationName(title);
@@ -53,23 +36,21 @@ void TApplication::SetTitle(const QString& title) {
 void TApplication::Initialize() {
     // Which window's close ends the program is decided here, not by Qt's last-window rule.
     QApplication::setQuitOnLastWindowClosed(false);
-    PrepareWindowSystem();
-    // The windows were laid out for a face of Arial's metrics at 12 pixels; where Arial itself is
-    // missing, Liberation Sans has the same metrics.
+}
+
+void TApplication::SetFace(const QStringList& families, int pixelSize, const QString& carried) {
+    PrepareWindowSystem(families, carried);
     QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(12);
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
     QApplication::setFont(font);
-    // The icon's images are linked into the program as resources; a test build may lack them.
-    // Every size given here is decoded and sent to the window system at start-up, so only the
-    // small ones; the desktop takes its large icons from the installed theme or the executable's
-    // resources instead. PROJECT1_ICON_SIZES are those the build has (src/resources).
-    constexpr int kLargestWindowIcon = 64;
+}
+
+void TApplication::SetIcon(const QString& path, const QList<int>& sizes) {
     QIcon icon;
-    for (const int size : {PROJECT1_ICON_SIZES}) {
-        if (size > kLargestWindowIcon) continue;
+    for (const int size : sizes) {
         // A named format, not guessed: guessing loads every image plugin to ask it.
-        QImageReader reader(QStringLiteral(":/icons/project1-%1.png").arg(size), "png");
+        QImageReader reader(path.arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
         if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));

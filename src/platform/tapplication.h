@@ -5,8 +5,10 @@
 #include <type_traits>
 #include <vector>
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "tform.h"
 
@@ -21,12 +23,18 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // False, after saying why on stderr, when there is no display to show the windows on.
-    static bool CheckDisplay(const char* programPath);
-
     // The name of the program's one task-bar entry and of the program to the desktop.
     void SetTitle(const QString& title);
     void Initialize();
+
+    // The face the windows were laid out for: the first of `families` that is there, at
+    // `pixelSize` pixels. Where the window system lends the program no faces, as a web page, the
+    // program brings its own in the folder `carried`.
+    void SetFace(const QStringList& families, int pixelSize, const QString& carried);
+
+    // The windows' icon, made of the PNG images at `path` (%1 for the size) in each of `sizes`;
+    // images that are not there are left out, and no image at all leaves the system's icon.
+    void SetIcon(const QString& path, const QList<int>& sizes);
 
     // Creates a hidden window of class T and stores it in `form`; the first one becomes the main
     // window. The application owns it until the application ends.

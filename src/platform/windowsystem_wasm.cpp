@@ -2,6 +2,7 @@
 #include <emscripten/emscripten.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -24,17 +25,23 @@ void PasteIntoFocusedEdit(const std::string& text) {
 
 }  // namespace
 
+bool CheckDisplay(const char* /*programName*/, const char* /*programPath*/) {
+    // The page is the display.
+    return true;
+}
+
 void ChooseWindowSystem() {
     // A page has the one window system.
 }
 
-void PrepareWindowSystem() {
-    // The browser hands the toolkit none of the system's faces: the page brings Arial's metrics.
-    for (const char* face : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"}) {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(face));
+void PrepareWindowSystem(const QStringList& families, const QString& carried) {
+    // The browser hands the toolkit none of the system's faces: the page brings the program's own.
+    const QDir faces(carried);
+    for (const QString& face : faces.entryList(QDir::Files)) {
+        QFontDatabase::addApplicationFont(faces.filePath(face));
     }
-    // As the desktop's font configuration does, so a style sheet's "Arial" finds the same face.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // As a desktop's font configuration does: a style sheet naming the first family finds the rest.
+    if (families.size() > 1) QFont::insertSubstitutions(families.first(), families.mid(1));
 }
 
 void EndEventLoop(int exitCode) {

@@ -1,0 +1,39 @@
+# shellcheck shell=bash
+# Sourced by the scripts for what they do alike on this machine: where the project keeps what it
+# makes once, the lock that makes one run wait for another, the Debian release, apt, and root.
+
+# what is made once and kept for every clone and run: static Qts, Debian roots, a Wine prefix
+# shellcheck disable=SC2034  # for the sourcing script
+host_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
+
+# host_lock FILE: takes the lock of FILE on descriptor 9, waiting while another run holds it.
+host_lock() {
+    exec 9>"$1"
+    flock 9
+}
+
+host_unlock() {
+    flock -u 9
+    exec 9>&-
+}
+
+# host_release FIELD: a field of this machine's /etc/os-release, e.g. VERSION_CODENAME (bookworm).
+host_release() {
+    (. /etc/os-release && echo "${!1}")
+}
+
+# apt-get asking nothing, and waiting up to ten minutes for another apt, such as an unattended
+# upgrade, to let go of its lock
+# shellcheck disable=SC2034  # for the sourcing script
+host_apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+
+# host_as_root: sets as_root to what runs a command as root, nothing for root and sudo for a user
+# who has it; fails where neither is at hand.
+host_as_root() {
+    # shellcheck disable=SC2034  # for the sourcing script
+    as_root=()
+    [[ $(id -u) -ne 0 ]] || return 0
+    command -v sudo >/dev/null || return 1
+    # shellcheck disable=SC2034  # for the sourcing script
+    as_root=(sudo)
+}
