@@ -30,7 +30,7 @@ build_here() {
     if ! qt_is_built "$qt_prefix"; then
         local work=$host_cache/work-$key
         echo "== building a static Qt $qt_version for WebAssembly once, into $qt_prefix"
-        echo "   (about an hour on two idle cores; later runs reuse it)"
+        echo "   (a long build, made once; later runs reuse it)"
         rm -rf "$work" "$qt_prefix"
         mkdir -p "$work" "$qt_prefix"
         make_emsdk "$qt_prefix/emsdk"

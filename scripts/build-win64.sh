@@ -37,7 +37,7 @@ qt_lock "$qt_prefix"
 if ! qt_is_built "$qt_prefix"; then
     work=$host_cache/work-$key
     echo "== building a static Qt $qt_version for Windows once, into $qt_prefix"
-    echo "   (about 30 minutes on two idle cores; later runs reuse it)"
+    echo "   (a long build, made once; later runs reuse it)"
     rm -rf "$work" "$qt_prefix"
     mkdir -p "$work" "$qt_prefix"
     # copied, so the Qt in the cache keeps working if this clone moves or changes
