@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "result_design.h"
 #include "testapp.h"
 
 namespace {
@@ -23,20 +24,11 @@ class TResultWindowTest : public QObject {
 private slots:
     void theResultHasItsDesignedResizableSize() {
         TTestProgram program;
-        CheckResizableWindow(Form3, QStringLiteral("Quib Points computed..."), QSize(326, 122));
+        const TWindowDesign design = ResultDesign();
+        CheckResizableWindow(Form3, design.Title, design.Size);
     }
 
-    void eachControlStandsWhereItWasDesigned_data() {
-        AddDesignRows({
-            {"Label1", "platform::TLabel", QRect(88, 8, 169, 25), "Congratulations!"},
-            // The placeholder's x's are wider in our face than in the one it was laid out with.
-            {"Label2", "platform::TLabel", QRect(74, 40, 192, 16),
-             "Your engine scored xxxx Quib Points !", 12},
-            {"Label3", "platform::TLabel", QRect(56, 64, 234, 16),
-             "So your engine excells at sucking, well done!"},
-            {"Button1", "QPushButton", QRect(112, 88, 99, 25), "Whoohoo!"},
-        });
-    }
+    void eachControlStandsWhereItWasDesigned_data() { AddDesignRows(ResultDesign().Controls); }
 
     void eachControlStandsWhereItWasDesigned() {
         TTestProgram program;
