@@ -103,15 +103,16 @@ private slots:
         QCOMPARE(Label("Label2")->text(), sentence);
         QCOMPARE(Label("Label3")->text(), verdict);
         QCOMPARE(Button()->text(), caption);
-        const QList<QPair<const char*, int>> tops = {{"Label1", 8}, {"Label2", 40}, {"Label3", 64}};
-        for (const auto& [name, top] : tops) {
-            QLabel* label = Label(name);
+        const TWindowDesign design = ResultDesign();
+        for (const TDesignedControl& designed : design.Controls) {
+            auto* label = Control<QLabel>(Form3, designed.Name);
+            if (!label) continue;
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->wordWrap());
             QCOMPARE(label->width(), label->sizeHint().width());
             // A label wider than the window starts left of it, by half its excess, truncated.
-            QCOMPARE(label->x(), (326 - label->width()) / 2);
-            QCOMPARE(label->y(), top);
+            QCOMPARE(label->x(), (design.Size.width() - label->width()) / 2);
+            QCOMPARE(label->y(), designed.Designed.y());
         }
         // A sentence too wide for the window runs past both of its sides, whole.
         if (QTest::currentDataTag() == QLatin1String("a sentence wider than the window")) {
