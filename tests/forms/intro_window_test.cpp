@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "intro_design.h"
+#include "questionnaire_design.h"
+#include "result_design.h"
 #include "testapp.h"
 
 class TIntroWindowTest : public QObject {
@@ -157,12 +159,14 @@ private slots:
 
     void eachWindowIsAnnouncedAsAWindow() {
         TTestProgram program;
-        for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                                static_cast<QWidget*>(Form3)}) {
+        const QList<QPair<QWidget*, QString>> windows = {{Form1, IntroDesign().Title},
+                                                         {Form2, QuestionnaireDesign().Title},
+                                                         {Form3, ResultDesign().Title}};
+        for (const auto& [window, title] : windows) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
             QVERIFY(accessible);
             QCOMPARE(accessible->role(), QAccessible::Window);
-            QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+            QCOMPARE(accessible->text(QAccessible::Name), title);
         }
     }
 
