@@ -3,8 +3,10 @@ their client sizes, and one record for each control the tests use.
 
 A control's rectangle, (left, top, width, height) in its window's client coordinates, is read from
 the window's form in src/forms, which places the controls; its name, the caption it shows or the
-name a screen reader reads for it, is what the tests expect of it and is written here."""
+name a screen reader reads for it, is what the tests expect of it and is written here (a check box's
+statement in statements.json, which the C++ tests read too)."""
 
+import json
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 from pathlib import Path
@@ -94,36 +96,10 @@ RESULT_LABEL_ROWS = {
 FIRST_FRAME_BOXES = list(range(1, 10)) + list(range(14, 29))
 SECOND_FRAME_BOXES = [10, 11, 12, 13, 29]
 
+# Check box number -> the statement it shows.
 _STATEMENTS = {
-    1: "Crashes (don't lie!)",
-    2: "Doesn't start (you'll get points here! )",
-    3: "Has its own opening book (you're a genius!)",
-    4: "Is a proven clone (you wanna top the chart, don't you?)",
-    5: "Has been proven not to be a clone",
-    6: "Är svensk, du jävla gris! (don't check if you don't understand)",
-    7: "Loses on time (check this if it took you more than 2s to read)",
-    8: "Loses on time in 1min games ",
-    9: "You don't like your own program (Quib loves that!)",
-    10: "SMP (Multi-CPUs)",
-    11: "Multi-PV",
-    12: "Bitbases for endings",
-    13: "Both UCI and WB protocol",
-    14: "Doesn't run on a Pentium I CPU",
-    15: "displays a wrong version number",
-    16: "Is not WB 3 compliant (Pokke ding!)",
-    17: "Doesn't play WB variants",
-    18: "Play illegal moves (or can play checkers)",
-    19: "Can not play as Black",
-    20: "Can not even play as White (haha!)",
-    21: "Can't give mate in one",
-    22: "Doesn't exit from memory",
-    23: "Steals opponent's CPU cycles",
-    24: "Has no known author",
-    25: "Obfuscates informations (nps, depth...)",
-    26: "Is not publicly released (you'll get hanged for that!)",
-    27: "Is much too memory hungry (Quib won't even run your cr*p)",
-    28: "Who the heck is Quib, anyway?",
-    29: "Ponder Mode",
+    row["number"]: row["text"]
+    for row in json.loads((Path(__file__).resolve().parent / "statements.json").read_text("utf-8"))
 }
 # Check box number -> the box: its row and its statement.
 CHECK_BOXES = {

@@ -1,4 +1,5 @@
 #include "core/score.h"
+#include "expected/statements.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,20 @@
 #include <string_view>
 #include <vector>
 
+// Found by GoogleTest next to the statement's type.
+namespace expected {
+void PrintTo(const TStatement& row, std::ostream* out) {
+    *out << "statement " << row.Number;
+}
+}  // namespace expected
+
 namespace {
 
 using namespace std::string_literals;
 
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr int kStatements = static_cast<int>(expected::Statements.size());
 
 // Failure messages show NULs, tabs and non-ASCII bytes, which would otherwise vanish.
 std::string Escaped(std::string_view text) {
@@ -232,77 +241,28 @@ INSTANTIATE_TEST_SUITE_P(
         EloPointsCase{"LowestInt32", kInt32Min, 1000}, EloPointsCase{"HighestInt32", kInt32Max, 1}),
     RowName<EloPointsCase>);
 
-struct StatementCase {
-    const char* name;
-    int number;
-    std::string_view text;
-    std::int32_t ticked;
-    std::int32_t notTicked;
-};
-
-void PrintTo(const StatementCase& row, std::ostream* out) {
-    *out << "statement " << row.number;
-}
-
-class StatementTest : public ::testing::TestWithParam<StatementCase> {};
+class StatementTest : public ::testing::TestWithParam<expected::TStatement> {};
 
 TEST_P(StatementTest, HoldsItsTextAndPoints) {
-    const score::TStatement& statement = score::StatementFor(GetParam().number);
-    EXPECT_EQ(statement.Number, GetParam().number);
-    EXPECT_EQ(statement.Text, GetParam().text) << Escaped(statement.Text);
-    EXPECT_EQ(statement.PointsTicked, GetParam().ticked);
-    EXPECT_EQ(statement.PointsNotTicked, GetParam().notTicked);
+    const score::TStatement& statement = score::StatementFor(GetParam().Number);
+    EXPECT_EQ(statement.Number, GetParam().Number);
+    EXPECT_EQ(statement.Text, GetParam().Text) << Escaped(statement.Text);
+    EXPECT_EQ(statement.PointsTicked, GetParam().PointsTicked);
+    EXPECT_EQ(statement.PointsNotTicked, GetParam().PointsNotTicked);
 }
 
 TEST_P(StatementTest, TickingItAloneSwapsItsPoints) {
     // Elo 3000 gives no points, so nothing ticked is the sum of the not-ticked column.
     const std::int32_t nothing = score::ScoreAnswerSheet(SheetWith("3000", {}));
     ASSERT_EQ(nothing, 260);
-    EXPECT_EQ(score::ScoreAnswerSheet(SheetWith("3000", {GetParam().number})),
-              nothing - GetParam().notTicked + GetParam().ticked);
+    EXPECT_EQ(score::ScoreAnswerSheet(SheetWith("3000", {GetParam().Number})),
+              nothing - GetParam().PointsNotTicked + GetParam().PointsTicked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StatementTest,
-    ::testing::Values(
-        StatementCase{"Crashes", 1, "Crashes (don't lie!)", 500, 0},
-        StatementCase{"DoesNotStart", 2, "Doesn't start (you'll get points here! )", 200, 0},
-        StatementCase{"OwnBook", 3, "Has its own opening book (you're a genius!)", 0, 100},
-        StatementCase{"ProvenClone", 4, "Is a proven clone (you wanna top the chart, don't you?)",
-                      100, 0},
-        StatementCase{"ProvenNoClone", 5, "Has been proven not to be a clone", 0, 50},
-        StatementCase{"Swedish", 6,
-                      "\xC3\x84r svensk, du j\xC3\xA4vla gris! (don't check if you don't "
-                      "understand)",
-                      0, 10},
-        StatementCase{"LosesOnTime", 7,
-                      "Loses on time (check this if it took you more than 2s to read)", 75, 0},
-        StatementCase{"LosesOnTimeInBlitz", 8, "Loses on time in 1min games ", 5, 0},
-        StatementCase{"DislikedByItsAuthor", 9,
-                      "You don't like your own program (Quib loves that!)", 60, 0},
-        StatementCase{"Smp", 10, "SMP (Multi-CPUs)", 0, 20},
-        StatementCase{"MultiPv", 11, "Multi-PV", 0, 20},
-        StatementCase{"Bitbases", 12, "Bitbases for endings", 0, 20},
-        StatementCase{"BothProtocols", 13, "Both UCI and WB protocol", 0, 20},
-        StatementCase{"NoOldCpu", 14, "Doesn't run on a Pentium I CPU", 50, 0},
-        StatementCase{"WrongVersion", 15, "displays a wrong version number", 30, 0},
-        StatementCase{"NotCompliant", 16, "Is not WB 3 compliant (Pokke ding!)", 15, 0},
-        StatementCase{"NoVariants", 17, "Doesn't play WB variants", 25, 0},
-        StatementCase{"IllegalMoves", 18, "Play illegal moves (or can play checkers)", 55, 0},
-        StatementCase{"NotAsBlack", 19, "Can not play as Black", 35, 0},
-        StatementCase{"NotAsWhite", 20, "Can not even play as White (haha!)", 35, 0},
-        StatementCase{"NoMateInOne", 21, "Can't give mate in one", 25, 0},
-        StatementCase{"StaysInMemory", 22, "Doesn't exit from memory", 15, 0},
-        StatementCase{"StealsCycles", 23, "Steals opponent's CPU cycles", 20, 0},
-        StatementCase{"NoAuthor", 24, "Has no known author", 15, 0},
-        StatementCase{"Obfuscates", 25, "Obfuscates informations (nps, depth...)", 30, 0},
-        StatementCase{"NotReleased", 26, "Is not publicly released (you'll get hanged for that!)",
-                      25, 0},
-        StatementCase{"MemoryHungry", 27,
-                      "Is much too memory hungry (Quib won't even run your cr*p)", 35, 0},
-        StatementCase{"WhoIsQuib", 28, "Who the heck is Quib, anyway?", 15, 0},
-        StatementCase{"Ponder", 29, "Ponder Mode", 0, 20}),
-    RowName<StatementCase>);
+INSTANTIATE_TEST_SUITE_P(Table, StatementTest, ::testing::ValuesIn(expected::Statements),
+                         [](const auto& info) {
+                             return "Statement" + std::to_string(info.param.Number);
+                         });
 
 TEST(StatementTable, NumbersRunFrom1To29InOrder) {
     ASSERT_EQ(score::Statements.size(), 29u);
@@ -530,7 +490,7 @@ bool IsBonusBox(int number) {
 }
 
 std::int32_t PointsOf(int number, bool ticked) {
-    const score::TStatement& statement = score::StatementFor(number);
+    const expected::TStatement& statement = expected::Statement(number);
     return ticked ? statement.PointsTicked : statement.PointsNotTicked;
 }
 
@@ -541,7 +501,7 @@ TEST(ScoreRange, EveryTotalFrom0To3174OccursAndNoOther) {
     constexpr std::size_t kSums = 4096;
     std::vector<std::optional<std::uint32_t>> reachable(kSums);
     reachable[0] = 0u;
-    for (int number = 1; number <= score::kStatementCount; ++number) {
+    for (int number = 1; number <= kStatements; ++number) {
         if (IsBonusBox(number)) continue;
         std::vector<std::optional<std::uint32_t>> next(kSums);
         for (std::size_t sum = 0; sum < kSums; ++sum) {
@@ -556,7 +516,7 @@ TEST(ScoreRange, EveryTotalFrom0To3174OccursAndNoOther) {
     }
 
     std::int32_t othersNotTicked = 0;
-    for (int number = 1; number <= score::kStatementCount; ++number) {
+    for (int number = 1; number <= kStatements; ++number) {
         if (!IsBonusBox(number)) othersNotTicked += PointsOf(number, false);
     }
 
@@ -592,16 +552,16 @@ TEST(ScoreRange, EveryTotalFrom0To3174OccursAndNoOther) {
     }
     // Elo points lie within 0..1499, so no total lies outside these two ends.
     EXPECT_EQ(lowestSum, 0u);
-    EXPECT_EQ(highestSum + 1499, static_cast<std::size_t>(score::kHighestTotal));
-    ASSERT_EQ(score::kHighestTotal, 3174);
+    EXPECT_EQ(highestSum + 1499, 3174u);
+    EXPECT_EQ(score::kHighestTotal, 3174);
 
-    for (std::int32_t total = 0; total <= score::kHighestTotal; ++total) {
+    for (std::int32_t total = 0; total <= 3174; ++total) {
         std::optional<score::TAnswerSheet> witness;
         for (std::int32_t points = std::min(total, 1499); points >= 0 && !witness; --points) {
             const auto sum = static_cast<std::size_t>(total - points);
             if (!sums[sum]) continue;
             witness = SheetWith(EloTextFor(points), {});
-            for (int number = 1; number <= score::kStatementCount; ++number) {
+            for (int number = 1; number <= kStatements; ++number) {
                 witness->Checked[number] = (*sums[sum] >> (number - 1)) & 1u;
             }
         }

@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/score.h"
+#include "intro_design.h"
+#include "questionnaire_design.h"
+#include "result_design.h"
 #include "testapp.h"
 
 namespace {
@@ -55,62 +57,39 @@ private slots:
 
     void eachWindowKeepsItsLogicalLayout_data() {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("designed");
-        QTest::newRow("intro") << "Form1"
-                               << "" << QRect(0, 0, 434, 114);
-        QTest::newRow("intro's button") << "Form1"
-                                        << "Button1" << QRect(152, 80, 123, 25);
-        QTest::newRow("questionnaire") << "Form2"
-                                       << "" << QRect(0, 0, 376, 606);
-        QTest::newRow("name edit") << "Form2"
-                                   << "Edit1" << QRect(200, 8, 168, 23);
-        QTest::newRow("first frame") << "Form2"
-                                     << "RadioGroup1" << QRect(8, 72, 360, 384);
-        QTest::newRow("first box") << "Form2"
-                                   << "CheckBox1" << QRect(6, 6, 344, 14);
-        QTest::newRow("last box of the first frame") << "Form2"
-                                                     << "CheckBox28" << QRect(6, 345, 344, 15);
-        QTest::newRow("second frame") << "Form2"
-                                      << "RadioGroup2" << QRect(7, 456, 361, 104);
-        QTest::newRow("last box of the second frame") << "Form2"
-                                                      << "CheckBox29" << QRect(6, 65, 345, 15);
-        QTest::newRow("questionnaire's button") << "Form2"
-                                                << "Button1" << QRect(112, 568, 160, 25);
-        QTest::newRow("result") << "Form3"
-                                << "" << QRect(0, 0, 326, 122);
-        QTest::newRow("result's button") << "Form3"
-                                         << "Button1" << QRect(112, 88, 99, 25);
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<TDesignedControl>("designed");
+        const QList<QPair<QString, TWindowDesign>> windows = {
+            {"Form1", IntroDesign()}, {"Form2", QuestionnaireDesign()}, {"Form3", ResultDesign()}};
+        for (const auto& [window, design] : windows) {
+            for (const TDesignedControl& control : design.Controls) {
+                QTest::addRow("%s %s", qPrintable(window), qPrintable(control.Name))
+                    << window << design.Size << control;
+            }
+        }
     }
 
     void eachWindowKeepsItsLogicalLayout() {
         QFETCH(QString, window);
-        QFETCH(QString, control);
-        QFETCH(QRect, designed);
+        QFETCH(QSize, size);
         TTestProgram program;
-        ShowWindow(window);
+        // Shown as it is, without a result, so that the result window keeps its designed texts.
         QWidget* shown = Window(window);
+        shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QCOMPARE(shown->devicePixelRatio(), 2.0);
         QCOMPARE(shown->windowHandle()->devicePixelRatio(), 2.0);
-        if (control.isEmpty()) {
-            QCOMPARE(shown->size(), designed.size());
-        } else {
-            auto* widget = Control<QWidget>(shown, control);
-            QVERIFY(widget);
-            QCOMPARE(widget->geometry(), designed);
-        }
+        QCOMPARE(shown->size(), size);
+        CheckDesignedControl(shown);
     }
+
+    void everyStatementStillFitsItsRow_data() { AddBoxRows(); }
 
     void everyStatementStillFitsItsRow() {
         TTestProgram program;
         Form2->show();
-        for (int number = 1; number <= score::kStatementCount; ++number) {
-            auto* box = Control<QCheckBox>(Form2, QStringLiteral("CheckBox%1").arg(number));
-            QVERIFY(box);
-            QVERIFY2(CaptionFits(box), qPrintable(box->text()));
-            QVERIFY2(box->rect().contains(IndicatorRect(box)), qPrintable(box->text()));
-        }
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        CheckDesignedBox();
     }
 
     void aWindowIsDrawnInTwiceItsLogicalPixels_data() {
@@ -136,12 +115,13 @@ private slots:
 
     void theIconHasAnImageMadeForTwiceItsSize_data() {
         QTest::addColumn<int>("logical");
-        QTest::newRow("16 px") << 16;
-        QTest::newRow("32 px") << 32;
+        const QList<int> sizes = {EXPECTED_WINDOW_ICON_SIZES};
+        for (const int size : sizes) {
+            if (sizes.contains(2 * size)) QTest::addRow("%d px", size) << size;
+        }
     }
 
     void theIconHasAnImageMadeForTwiceItsSize() {
-#ifdef PROJECT1_HAS_ICONS
         QFETCH(int, logical);
         TTestProgram program;
         const QPixmap pixmap = Form1->windowIcon().pixmap(QSize(logical, logical), 2.0);
@@ -154,9 +134,6 @@ private slots:
         // Compared as the pixmap stores it, premultiplied, so no rounding stands between them.
         QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-#else
-        QSKIP("this build has no icon resources");
-#endif
     }
 };
 

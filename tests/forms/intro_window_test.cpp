@@ -1,10 +1,15 @@
 #include <QAccessible>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
+#include "intro_design.h"
+#include "questionnaire_design.h"
+#include "result_design.h"
 #include "testapp.h"
 
 class TIntroWindowTest : public QObject {
@@ -22,29 +27,20 @@ private slots:
 
     void theIntroHasItsDesignedSizeAndASingleBorder() {
         TTestProgram program;
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Flumtrax v0.3"));
-        QCOMPARE(Form1->size(), QSize(434, 114));
+        const TWindowDesign design = IntroDesign();
+        QCOMPARE(Form1->windowTitle(), design.Title);
+        QCOMPARE(Form1->size(), design.Size);
         QCOMPARE(Form1->borderStyle(), platform::TForm::bsSingle);
         QCOMPARE(Form2->borderStyle(), platform::TForm::bsSizeable);
         QCOMPARE(Form3->borderStyle(), platform::TForm::bsSizeable);
         Form1->show();
-        QCOMPARE(Form1->size(), QSize(434, 114));
+        QCOMPARE(Form1->size(), design.Size);
         // No window system offscreen offers a fixed border that maximises; a fixed size comes
         // closest. Under X11 the window manager is told, which the end-to-end tests check.
-        QCOMPARE(Form1->minimumSize(), QSize(434, 114));
+        QCOMPARE(Form1->minimumSize(), design.Size);
     }
 
-    void eachControlStandsWhereItWasDesigned_data() {
-        AddDesignRows({
-            {"Label1", "platform::TLabel", QRect(24, 8, 392, 16),
-             "This Calculator has been designed with great Scientific Lousyness in mind."},
-            {"Label2", "platform::TLabel", QRect(8, 32, 421, 16),
-             "If anyway for some reason any smart output would be produced we appologize "},
-            {"Label3", "platform::TLabel", QRect(40, 56, 349, 16),
-             "in advance and beg you to forgive our lousyness at programming."},
-            {"Button1", "QPushButton", QRect(152, 80, 123, 25), "Just start already!"},
-        });
-    }
+    void eachControlStandsWhereItWasDesigned_data() { AddDesignRows(IntroDesign().Controls); }
 
     void eachControlStandsWhereItWasDesigned() {
         TTestProgram program;
@@ -163,25 +159,30 @@ private slots:
 
     void eachWindowIsAnnouncedAsAWindow() {
         TTestProgram program;
-        for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
-                                static_cast<QWidget*>(Form3)}) {
+        const QList<QPair<QWidget*, QString>> windows = {{Form1, IntroDesign().Title},
+                                                         {Form2, QuestionnaireDesign().Title},
+                                                         {Form3, ResultDesign().Title}};
+        for (const auto& [window, title] : windows) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
             QVERIFY(accessible);
             QCOMPARE(accessible->role(), QAccessible::Window);
-            QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+            QCOMPARE(accessible->text(QAccessible::Name), title);
         }
     }
 
-    void theWindowsCarryTheProgramIcon() {
-#ifdef PROJECT1_HAS_ICONS
+    void theWindowsCarryTheProgramIconAtItsSmallSizesOnly() {
         TTestProgram program;
-        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (const int size : {64, 48, 32, 16}) {
-            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        // Each size is sent to the window system with every window, so no large ones.
+        QList<QSize> expected;
+        for (const int size : {EXPECTED_WINDOW_ICON_SIZES}) expected.append(QSize(size, size));
+        const auto byWidth = [](const QSize& a, const QSize& b) { return a.width() < b.width(); };
+        std::sort(expected.begin(), expected.end(), byWidth);
+        for (const QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
+                                      static_cast<QWidget*>(Form3)}) {
+            QList<QSize> sizes = window->windowIcon().availableSizes();
+            std::sort(sizes.begin(), sizes.end(), byWidth);
+            QCOMPARE(sizes, expected);
         }
-#else
-        QSKIP("this build has no icon resources");
-#endif
     }
 };
 

@@ -8,15 +8,13 @@
 #include <QtTest>
 #include <utility>
 
-#include "core/score.h"
+#include "expected/statements.h"
+#include "questionnaire_design.h"
 #include "testapp.h"
 
 namespace {
 
-// The boxes as each frame shows them, top to bottom.
-const QList<int> kFirstFrameBoxes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  14, 15, 16,
-                                     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
-const QList<int> kSecondFrameBoxes = {10, 11, 12, 13, 29};
+constexpr int kBoxes = static_cast<int>(expected::Statements.size());
 
 QCheckBox* Box(int number) {
     return Control<QCheckBox>(Form2, QStringLiteral("CheckBox%1").arg(number));
@@ -24,7 +22,7 @@ QCheckBox* Box(int number) {
 
 QList<int> TickedBoxes() {
     QList<int> ticked;
-    for (int number = 1; number <= score::kStatementCount; ++number) {
+    for (int number = 1; number <= kBoxes; ++number) {
         if (Box(number)->isChecked()) ticked.append(number);
     }
     return ticked;
@@ -44,24 +42,12 @@ class TQuestionnaireWindowTest : public QObject {
 private slots:
     void theQuestionnaireHasItsDesignedResizableSize() {
         TTestProgram program;
-        CheckResizableWindow(Form2, QStringLiteral("Lousy but vital informations"),
-                             QSize(376, 606));
+        const TWindowDesign design = QuestionnaireDesign();
+        CheckResizableWindow(Form2, design.Title, design.Size);
     }
 
     void eachControlOnTheWindowStandsWhereItWasDesigned_data() {
-        AddDesignRows({
-            {"Label1", "platform::TLabel", QRect(8, 15, 165, 16),
-             "Engine Name (incl. version #) : "},
-            {"Label2", "platform::TLabel", QRect(8, 43, 162, 16),
-             "Engine's Elo (don't be cocky!) :"},
-            {"Edit1", "platform::TEdit", QRect(200, 8, 168, 23), ""},
-            {"Edit2", "platform::TEdit", QRect(200, 36, 168, 23), ""},
-            {"RadioGroup1", "QGroupBox", QRect(8, 72, 360, 384),
-             "Now check these boxes if your engine :"},
-            {"RadioGroup2", "QGroupBox", QRect(7, 456, 361, 104),
-             "Last but not least, does your program supports :"},
-            {"Button1", "QPushButton", QRect(112, 568, 160, 25), "Done! lousy me, now!"},
-        });
+        AddDesignRows(QuestionnaireDesign().Controls);
     }
 
     void eachControlOnTheWindowStandsWhereItWasDesigned() {
@@ -74,49 +60,11 @@ private slots:
         if (auto* frame = qobject_cast<QGroupBox*>(control)) QVERIFY(!frame->isCheckable());
     }
 
-    void eachBoxShowsItsStatementUntickedInItsRow_data() {
-        QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("frame");
-        QTest::addColumn<QRect>("designed");
-        int top = 6;
-        for (int row = 0; row < kFirstFrameBoxes.size(); ++row) {
-            const int height = row < 6 ? 14 : 15;
-            const int number = kFirstFrameBoxes[row];
-            QTest::addRow("CheckBox%d", number)
-                << number << "RadioGroup1" << QRect(6, top, 344, height);
-            top += height;
-        }
-        top = 6;
-        for (int row = 0; row < kSecondFrameBoxes.size(); ++row) {
-            const int height = row < 1 ? 14 : 15;
-            const int number = kSecondFrameBoxes[row];
-            QTest::addRow("CheckBox%d", number)
-                << number << "RadioGroup2" << QRect(6, top, 345, height);
-            top += height;
-        }
-    }
+    void eachBoxShowsItsStatementUntickedInItsRow_data() { AddBoxRows(); }
 
     void eachBoxShowsItsStatementUntickedInItsRow() {
-        QFETCH(int, number);
-        QFETCH(QString, frame);
-        QFETCH(QRect, designed);
         TTestProgram program;
-        QCheckBox* box = Box(number);
-        QVERIFY(box);
-        // The rows are placed in the frame's client area, below its title and inside its edges.
-        QWidget* client = box->parentWidget();
-        QCOMPARE(client->parentWidget(), Control<QGroupBox>(Form2, frame));
-        QCOMPARE(client->geometry(),
-                 frame == "RadioGroup1" ? QRect(2, 16, 356, 366) : QRect(2, 16, 357, 86));
-        QCOMPARE(box->geometry(), designed);
-        QCOMPARE(ClassName(box), QStringLiteral("platform::TCheckBox"));
-        QCOMPARE(box->text(), QString::fromUtf8(score::StatementFor(number).Text.data(),
-                                                score::StatementFor(number).Text.size()));
-        QVERIFY(!box->isChecked());
-        QVERIFY(!box->isTristate());
-        // Nothing of the statement or its square is cut off by the row.
-        QVERIFY2(CaptionFits(box), qPrintable(box->text()));
-        QVERIFY(box->rect().contains(IndicatorRect(box)));
+        CheckDesignedBox();
     }
 
     void tabGoesThroughTheEditsTheBoxesInFrameOrderAndTheButton() {
@@ -172,7 +120,7 @@ private slots:
                                   : QPoint(box->width() - 2, box->height() / 2);
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
         };
-        for (int number = 1; number <= score::kStatementCount; ++number) {
+        for (int number = 1; number <= kBoxes; ++number) {
             click(Box(number));
             QCOMPARE(TickedBoxes(), QList<int>{number});
             click(Box(number));
@@ -185,7 +133,7 @@ private slots:
 
     void eachStatementAloneMovesTheTotalByItsOwnPoints_data() {
         QTest::addColumn<int>("number");
-        for (int number = 1; number <= score::kStatementCount; ++number) {
+        for (int number = 1; number <= kBoxes; ++number) {
             QTest::addRow("CheckBox%d", number) << number;
         }
     }
@@ -197,7 +145,7 @@ private slots:
         ClickIndicator(Box(number));
         QTest::mouseClick(Control<QPushButton>(Form2, QStringLiteral("Button1")), Qt::LeftButton);
         // Nothing else entered: an Elo of 0 gives 1000 and the unticked statements 260.
-        const score::TStatement& statement = score::StatementFor(number);
+        const expected::TStatement& statement = expected::Statement(number);
         const int total = 1260 + statement.PointsTicked - statement.PointsNotTicked;
         QCOMPARE(Control<QLabel>(Form3, QStringLiteral("Label2"))->text(),
                  QStringLiteral("Your engine scored %1 Quib Points!").arg(total));
@@ -320,7 +268,7 @@ private slots:
             << "Excellent result, send it to Quib!"
             << "I rule! :D";
         QList<int> everything;
-        for (int number = 1; number <= score::kStatementCount; ++number) everything << number;
+        for (int number = 1; number <= kBoxes; ++number) everything << number;
         QTest::newRow("everything ticked")
             << ""
             << "" << everything << "Your engine scored 2465 Quib Points!"

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "result_design.h"
 #include "testapp.h"
 
 namespace {
@@ -23,20 +24,11 @@ class TResultWindowTest : public QObject {
 private slots:
     void theResultHasItsDesignedResizableSize() {
         TTestProgram program;
-        CheckResizableWindow(Form3, QStringLiteral("Quib Points computed..."), QSize(326, 122));
+        const TWindowDesign design = ResultDesign();
+        CheckResizableWindow(Form3, design.Title, design.Size);
     }
 
-    void eachControlStandsWhereItWasDesigned_data() {
-        AddDesignRows({
-            {"Label1", "platform::TLabel", QRect(88, 8, 169, 25), "Congratulations!"},
-            // The placeholder's x's are wider in our face than in the one it was laid out with.
-            {"Label2", "platform::TLabel", QRect(74, 40, 192, 16),
-             "Your engine scored xxxx Quib Points !", 12},
-            {"Label3", "platform::TLabel", QRect(56, 64, 234, 16),
-             "So your engine excells at sucking, well done!"},
-            {"Button1", "QPushButton", QRect(112, 88, 99, 25), "Whoohoo!"},
-        });
-    }
+    void eachControlStandsWhereItWasDesigned_data() { AddDesignRows(ResultDesign().Controls); }
 
     void eachControlStandsWhereItWasDesigned() {
         TTestProgram program;
@@ -111,15 +103,16 @@ private slots:
         QCOMPARE(Label("Label2")->text(), sentence);
         QCOMPARE(Label("Label3")->text(), verdict);
         QCOMPARE(Button()->text(), caption);
-        const QList<QPair<const char*, int>> tops = {{"Label1", 8}, {"Label2", 40}, {"Label3", 64}};
-        for (const auto& [name, top] : tops) {
-            QLabel* label = Label(name);
+        const TWindowDesign design = ResultDesign();
+        for (const TDesignedControl& designed : design.Controls) {
+            auto* label = Control<QLabel>(Form3, designed.Name);
+            if (!label) continue;
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->wordWrap());
             QCOMPARE(label->width(), label->sizeHint().width());
             // A label wider than the window starts left of it, by half its excess, truncated.
-            QCOMPARE(label->x(), (326 - label->width()) / 2);
-            QCOMPARE(label->y(), top);
+            QCOMPARE(label->x(), (design.Size.width() - label->width()) / 2);
+            QCOMPARE(label->y(), designed.Designed.y());
         }
         // A sentence too wide for the window runs past both of its sides, whole.
         if (QTest::currentDataTag() == QLatin1String("a sentence wider than the window")) {

@@ -113,6 +113,13 @@ struct TDesignedControl {
 };
 Q_DECLARE_METATYPE(TDesignedControl)
 
+// A window as designed: its title, its client size and its controls.
+struct TWindowDesign {
+    QString Title;
+    QSize Size;
+    QList<TDesignedControl> Controls;
+};
+
 // A window's design as the rows of a data-driven test, one row per control, named after it.
 inline void AddDesignRows(const QList<TDesignedControl>& design) {
     QTest::addColumn<TDesignedControl>("designed");

@@ -1,4 +1,5 @@
 #include "core/score.h"
+#include "expected/statements.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -10,6 +11,9 @@
 #include <string_view>
 
 namespace {
+
+// The highest total a sheet can score, stated here rather than taken from the code under test.
+constexpr std::int32_t kHighestTotal = 3174;
 
 // libFuzzer keeps the input that made us abort, so a broken invariant is saved for replay.
 void Require(bool holds, const char* invariant) {
@@ -58,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     score::TAnswerSheet sheet;
     sheet.EloText = std::string(rest.substr(0, eloLength));
     sheet.EngineName = std::string(rest.substr(eloLength));
-    for (int number = 1; number <= score::kStatementCount; ++number) {
-        sheet.Checked[number] = ((ticks >> (number - 1)) & 1u) != 0;
+    for (const expected::TStatement& statement : expected::Statements) {
+        sheet.Checked[statement.Number] = ((ticks >> (statement.Number - 1)) & 1u) != 0;
     }
 
     const std::int32_t total = score::ScoreAnswerSheet(sheet);
-    Require(total >= 0 && total <= score::kHighestTotal, "the total lies within 0..3174");
+    Require(total >= 0 && total <= kHighestTotal, "the total lies within 0..3174");
     CheckTexts(sheet.EngineName, total);
 
     const std::int32_t elo = score::ReadEloValue(sheet.EloText);

@@ -1,4 +1,4 @@
-"""What the install and package tests share: the icon's sizes and the tools they run."""
+"""What the install, package and form tests share: the icon's sizes and the tools they run."""
 
 import shutil
 
@@ -6,6 +6,9 @@ import pytest
 
 # The program's icon, drawn at each of these sizes in pixels square.
 ICON_SIZES = [256, 128, 64, 48, 32, 16]
+# The sizes the windows carry as their icon, read by the form tests: the small ones alone, for each
+# is sent to the window system with every window at start-up.
+WINDOW_ICON_SIZES = [64, 48, 32, 16]
 
 
 def tool(name, package):
