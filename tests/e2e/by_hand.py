@@ -87,11 +87,12 @@ class User:
             f"{title!r} to be the program's only visible window",
             DRAW,
         )
-        # a manager that maps a frame before it moves it to its place shows it twice
+        # a manager that maps a frame before it moves it to its place shows it once elsewhere
+        # first, and no other moves it after
         manager = self.desktop.window_manager
-        if not (manager and manager.maps_frames_before_placing):
-            places = self.desktop.places_since_shown(self.desktop.frame_of(window))
-            assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
+        first, *then = self.desktop.places_since_shown(self.desktop.frame_of(window))
+        elsewhere = 1 if manager and manager.maps_frames_before_placing else 0
+        assert len(then) <= elsewhere, f"{title!r} appeared at {first}, then at {then}"
         return window
 
     def expect_framed(self, window, title):
