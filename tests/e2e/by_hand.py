@@ -87,8 +87,8 @@ class User:
             f"{title!r} to be the program's only visible window",
             DRAW,
         )
-        # a manager that maps a frame before it moves it to its place shows it once elsewhere
-        # first, and no other moves it after
+        # A window appears where it stays; only a manager that maps a frame before it moves the
+        # frame to its place shows it once elsewhere first.
         manager = self.desktop.window_manager
         first, *then = self.desktop.places_since_shown(self.desktop.frame_of(window))
         elsewhere = 1 if manager and manager.maps_frames_before_placing else 0
