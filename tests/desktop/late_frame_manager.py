@@ -47,7 +47,7 @@ class LateFrameManager:
         if gravity == X.StaticGravity:
             return x - SIDE, y - TITLE
         across, down = HALVES.get(gravity, (0, 0))
-        return x - across * 2 * SIDE // 2, y - down * (TITLE + SIDE) // 2
+        return x - across * (2 * SIDE) // 2, y - down * (TITLE + SIDE) // 2
 
     def frame(self, window):
         place = window.get_geometry()
