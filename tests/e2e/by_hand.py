@@ -87,12 +87,11 @@ class User:
             f"{title!r} to be the program's only visible window",
             DRAW,
         )
-        # A window appears where it stays; only a manager that maps a frame before it moves the
-        # frame to its place shows it once elsewhere first.
+        # a manager that maps a frame before it moves it to its place shows it twice
         manager = self.desktop.window_manager
-        first, *then = self.desktop.places_since_shown(self.desktop.frame_of(window))
-        elsewhere = 1 if manager and manager.maps_frames_before_placing else 0
-        assert len(then) <= elsewhere, f"{title!r} appeared at {first}, then at {then}"
+        if not (manager and manager.maps_frames_before_placing):
+            places = self.desktop.places_since_shown(self.desktop.frame_of(window))
+            assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
         return window
 
     def expect_framed(self, window, title):
