@@ -1,6 +1,8 @@
 """The X11 window managers the program is tried under, a row each."""
 
+import sys
 from dataclasses import dataclass, field
+from pathlib import Path
 
 
 @dataclass(frozen=True)
@@ -19,6 +21,8 @@ class WindowManager:
     # its edges for resizing lie outside what it draws, where a hand takes them, rather than
     # on the frame
     resizes_outside_the_frame: bool = False
+    # lets a hand drag the edges of a window and maximises a window when asked (EWMH)
+    resizes_and_maximises: bool = True
 
 
 # The window managers of the desktops most users have: openbox (LXDE, LXQt), xfwm4 (Xfce),
@@ -49,5 +53,13 @@ WINDOW_MANAGERS = {
         draws_its_buttons=True,
         maps_frames_before_placing=True,
         resizes_outside_the_frame=True,
+    ),
+    # Ours, as a Wayland session's X11 manager may be (the program knows XWayland by
+    # WAYLAND_DISPLAY): it lists _NET_REQUEST_FRAME_EXTENTS, never answers it and tells the
+    # frame's sides only after the map, so the program leaves the frame to its centre gravity.
+    "late-frame": WindowManager(
+        command=(sys.executable, str(Path(__file__).with_name("late_frame_manager.py"))),
+        environment={"WAYLAND_DISPLAY": "wayland-unused"},
+        resizes_and_maximises=False,
     ),
 }

@@ -2,6 +2,7 @@
 must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
 
 import pytest
+from by_hand import APPLICATION_CLASS
 from desktop import SHOW, WINDOW_MANAGERS, crop, under, wait_until
 from layout import (
     CLIENT_SIZES,
@@ -15,7 +16,9 @@ from layout import (
 )
 from Xlib import X, Xatom, protocol
 
-REAL_WINDOW_MANAGERS = under(WINDOW_MANAGERS)
+UNDER_EACH_WINDOW_MANAGER = under(WINDOW_MANAGERS)
+# the managers that let a hand resize a window and maximise it
+RESIZING = [name for name, manager in WINDOW_MANAGERS.items() if manager.resizes_and_maximises]
 
 
 def outer_corner(desktop, window):
@@ -113,7 +116,7 @@ def maximise(desktop, window):
     set_state(desktop, window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
 
 
-@REAL_WINDOW_MANAGERS
+@under(RESIZING)
 def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, desktop):
     def dragged_by_its_corner(window, by, resizable=False):
         # a hand takes the frame once it sees the window
@@ -144,7 +147,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
 @under(
     [pytest.param(name, INTRO, id=f"intro-{name}")
      for name, manager in WINDOW_MANAGERS.items() if manager.maximises_a_fixed_border]
-    + [pytest.param(name, QUESTIONNAIRE, id=f"questionnaire-{name}") for name in WINDOW_MANAGERS],
+    + [pytest.param(name, QUESTIONNAIRE, id=f"questionnaire-{name}") for name in RESIZING],
     also=["title"],
 )
 def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
@@ -172,7 +175,7 @@ def test_a_maximised_window_keeps_its_controls_in_place(user, desktop, title):
     ), f"the controls of {title!r} moved when it was maximised"
 
 
-@REAL_WINDOW_MANAGERS
+@UNDER_EACH_WINDOW_MANAGER
 def test_under_each_window_manager_the_walk_ends_by_the_results_close_box(user, desktop):
     # The windows are framed, centred with their frames and shown where they stay
     # (wait_for_window checks all three).
@@ -188,7 +191,7 @@ def test_under_each_window_manager_the_walk_ends_by_the_results_close_box(user, 
     user.close_by_its_box(result)
 
 
-@REAL_WINDOW_MANAGERS
+@UNDER_EACH_WINDOW_MANAGER
 @pytest.mark.scale(2)
 def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, desktop):
     # Half a pixel of the program's is the finest step there: a frame's side of odd width is
@@ -206,9 +209,14 @@ def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, progra
         running = desktop.start(
             [str(program_path), *arguments], logs / f"command-line-{len(arguments)}.log"
         )
-        intro = desktop.window_titled(INTRO, SHOW)
-        image = desktop.painted(intro, SHOW)
-        place = desktop.geometry(intro)
+        shown = wait_until(
+            lambda: desktop.client_windows(APPLICATION_CLASS), "the program's window", SHOW
+        )
+        # read while the program runs: its one window, titled as the intro
+        titles = [desktop.title(window) for window in shown]
+        assert titles == [INTRO], f"the program shows windows titled {titles}"
+        image = desktop.painted(shown[0], SHOW)
+        place = desktop.geometry(shown[0])
         running.end()
         wait_until(lambda: not desktop.find(INTRO), "the intro to go", SHOW)
         return place, image
@@ -216,7 +224,6 @@ def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, progra
     plain_place, plain = intro_as_started()
     options = ["-qwindowtitle", "Hacked", "-qwindowgeometry", "200x50+0+0", "-reverse"]
     place, image = intro_as_started(*options, "-style", "windows", "-platform", "offscreen")
-    assert not desktop.find("Hacked")
     assert place == plain_place, f"the intro stands at {place}, not at {plain_place}"
     assert image.tobytes() == plain.tobytes(), "the intro looks other than without the options"
 
