@@ -17,7 +17,8 @@ void SetSingleBorder(QWidget* window);
 QMargins FrameMarginsBeforeShowing(QWidget* window);
 
 // Runs `show`, which shows the window, so that a window manager that frames it puts the frame's
-// centre where the centre of the window's requested place is.
+// centre where the centre of the window's requested place is; where the manager places the frame
+// otherwise, the window is moved there once it is shown and its frame known.
 void ShowFrameCentred(QWidget* window, const std::function<void()>& show);
 
 }  // namespace platform

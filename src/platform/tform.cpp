@@ -20,6 +20,17 @@ QAccessibleInterface* AccessibleForm(const QString& /*className*/, QObject* obje
 
 }  // namespace
 
+QRect FrameCentredPlace(const QSize& size, const QMargins& frame) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    // All monitors taken together, not just the one the window happens to be on.
+    const QRect desktop = screen->virtualGeometry();
+    const QSize outer = size.grownBy(frame);
+    const QPoint frameTopLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
+                              desktop.y() + (desktop.height() - outer.height()) / 2);
+    return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);
+}
+
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(AccessibleForm);
@@ -57,15 +68,8 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::centreOnDesktop() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    // All monitors taken together, not just the one the window happens to be on.
-    const QRect desktop = screen->virtualGeometry();
-    const QMargins frame = FrameMarginsBeforeShowing(this);
-    const QSize outer = size().grownBy(frame);
-    const QPoint frameTopLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
-                              desktop.y() + (desktop.height() - outer.height()) / 2);
-    setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size()));
+    const QRect place = FrameCentredPlace(size(), FrameMarginsBeforeShowing(this));
+    if (!place.isNull()) setGeometry(place);
 }
 
 void TForm::focusFirstControl() {

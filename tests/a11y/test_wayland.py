@@ -2,10 +2,9 @@
 Wayland, where Qt draws its own title bar and borders; and the compositors of KDE Plasma's and
 GNOME's own sessions, KWin and mutter, where the program chooses for itself as it does for their
 users: natively on KWin, which frames it, and on mutter's XWayland, where mutter frames it as
-on GNOME's X11 session."""
+on GNOME's X11 session; and on KWin's XWayland, for a user who tells Qt to use X11."""
 
 import re
-import subprocess
 from pathlib import Path
 
 import pytest
@@ -78,14 +77,6 @@ def shown_surface(running):
     return intro_surface(running.log())
 
 
-def compositor_version(compositor):
-    """The compositor's major version, as its --version prints it last."""
-    printed = subprocess.run(
-        [compositor.command[0], "--version"], capture_output=True, text=True, timeout=SHOW
-    ).stdout
-    return int(re.findall(r"(\d+)\.\d+", printed)[-1])
-
-
 def started(reader, desktop, environment=None):
     """The program started for a screen reader, its Wayland requests in its log."""
     # under LeakSanitizer, what libwayland keeps to the end is not the program's
@@ -121,6 +112,9 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(
 
 @UNDER_EACH_COMPOSITOR
 def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
+    if compositor.program_on_x11:
+        # asked before the program starts, as the program asks for its own windows
+        told_before_map = desktop.frame_told_before_map()
     running = started(reader, desktop)
     reader.window(INTRO)
     inside = CLIENT_SIZES[INTRO]
@@ -139,23 +133,43 @@ def test_the_intro_as_the_compositor_has_it(reader, desktop, compositor):
             return top > max(left, right, bottom)
 
         # the compositor's title bar, and the frame centred on the screen
-
         wait_until(title_bar, "the compositor's title bar on the intro", SHOW)
-        def centred():
-            place, wanted = desktop.geometry(window)[:2], desktop.centred_at(window, inside)
-            return all(abs(a - b) <= 1 for a, b in zip(place, wanted))
+
+        frame = desktop.frame_of(window)
+
+        def off_centre(frame_place):
+            """How far the intro's inside stands off the centre with its frame at frame_place."""
+            inside_place, now = desktop.geometry(window)[:2], desktop.geometry(frame)[:2]
+            wanted = desktop.centred_at(window, inside)
+            return tuple(
+                a + b - c - d for a, b, c, d in zip(frame_place, inside_place, now, wanted)
+            )
+
+        def within_a_pixel(off):
+            return all(abs(side) <= 1 for side in off)
+
+        def places():
+            return [off_centre(place) for place in desktop.places_since_shown(frame)]
 
         try:
-            wait_until(centred, "the intro to be centred with its frame", SHOW)
+            wait_until(lambda: within_a_pixel(off_centre(desktop.geometry(frame)[:2])),
+                       "the intro to be centred with its frame", SHOW)
         except AssertionError as failure:
-            where = (
-                f"its inside at {desktop.geometry(window)}, frame {desktop.frame_extents(window)},"
-                f" centred at {desktop.centred_at(window, inside)}"
-            )
-            # mutter 48 there tells the frame only after the map and ignores the centre gravity
-            if compositor_version(compositor) >= 44:
-                pytest.xfail(f"the frame is not centred under this mutter: {where}")
-            raise AssertionError(f"{failure}: {where}") from None
+            raise AssertionError(f"{failure}: it stood {places()} off the centre") from None
+        shown = places()
+        # for a person reading the test's output
+        print(f"the intro off the centre as mapped, then as moved: {shown}")
+        # Where the compositor tells a frame's sides before the map, the program asks for them
+        # and then for the place that centres the intro with its frame, and the intro stands
+        # there wherever the compositor draws it; elsewhere it may be drawn off the centre first
+        # and then be moved there.
+        if told_before_map():
+            asked = desktop.asked_place(window)
+            wanted = desktop.centred_at(window, inside)
+            off = [a - b for a, b in zip(asked, wanted)]
+            assert within_a_pixel(off), f"the intro asked for {asked}, not {wanted}"
+            drawn = shown[1:] if compositor.maps_frames_before_placing else shown
+            assert all(map(within_a_pixel, drawn)), f"the intro stood off the centre: {shown}"
         return
 
     least, most, surface, modes = shown_surface(running)

@@ -5,7 +5,7 @@ import json
 import os
 import subprocess
 import tempfile
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from PIL import Image
@@ -35,6 +35,8 @@ class Compositor:
     program_on_x11: bool = False
     # places a new window at the centre of the screen
     centres_new_windows: bool = False
+    # maps a new X11 window's frame before it moves the frame to its place, where it first draws it
+    maps_frames_before_placing: bool = False
     # runs only from a copy without the file capability that a container may refuse
     copied: bool = False
     # how the test photographs the compositor's output: the VirtualDesktop method's name
@@ -42,6 +44,11 @@ class Compositor:
     # runs scripts over D-Bus (KWin's), which tell where it placed each window
     scripted: bool = False
 
+
+# Run by a compositor once its XWayland is up, this tells the test XWayland's display and cookie.
+TELL_X11_DISPLAY = (
+    'printf "%s\\n" "$DISPLAY" "$XAUTHORITY" > "$XDG_RUNTIME_DIR/x11-display"; exec sleep infinity'
+)
 
 # weston, --debug letting weston-screenshooter read it, with the program told to use Wayland; the
 # compositors of KDE Plasma's and GNOME's own Wayland sessions, the program choosing for itself as
@@ -69,14 +76,23 @@ COMPOSITORS = {
     ),
     "mutter": Compositor(
         command=("mutter", "--wayland", "--headless", "--virtual-monitor", "{width}x{height}",
-                 "--wayland-display", "{socket}", "--", "sh", "-c",
-                 'printf "%s\\n" "$DISPLAY" "$XAUTHORITY" > "$XDG_RUNTIME_DIR/x11-display";'
-                 " exec sleep infinity"),
+                 "--wayland-display", "{socket}", "--", "sh", "-c", TELL_X11_DISPLAY),
         session={"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME"},
         xwayland=True,
         program_on_x11=True,
+        maps_frames_before_placing=True,
     ),
 }
+# KWin's session for a user who tells Qt to use X11: the program then on KWin's XWayland, which
+# KWin starts before the command it is given (one string, split as a shell would).
+COMPOSITORS["kwin-xcb"] = replace(
+    COMPOSITORS["kwin"],
+    command=COMPOSITORS["kwin"].command + ("--xwayland", f"sh -c '{TELL_X11_DISPLAY}'"),
+    session=dict(COMPOSITORS["kwin"].session, QT_QPA_PLATFORM="xcb"),
+    xwayland=True,
+    program_on_x11=True,
+    maps_frames_before_placing=True,
+)
 
 
 class CompositorTools:

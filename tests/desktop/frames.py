@@ -1,6 +1,6 @@
 """The frames a window manager puts around the windows."""
 
-from Xlib import Xatom, error
+from Xlib import X, Xatom, error, protocol
 
 
 class Frames:
@@ -13,6 +13,20 @@ class Frames:
         except error.XError:
             extents = None
         return tuple(extents.value) if extents else (0, 0, 0, 0)
+
+    def frame_told_before_map(self):
+        """Asks the window manager the sides of the frame it would put around a window of the
+        test's own that is never shown, as EWMH's _NET_REQUEST_FRAME_EXTENTS lets a program do;
+        returns a function that says whether it has told them by now."""
+        probe = self.root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+        request = protocol.event.ClientMessage(
+            window=probe, client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"), data=(32, [0] * 5)
+        )
+        self.root.send_event(
+            request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
+        )
+        self.x.sync()
+        return lambda: any(self.frame_extents(probe))
 
     def centred_at(self, window, size):
         """Where the window's inside lies when it is centred on the screen with its frame."""

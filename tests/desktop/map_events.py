@@ -31,3 +31,9 @@ class MapEvents:
         mapped at; more than one means it appeared elsewhere first."""
         self.windows_mapped()
         return list(dict.fromkeys(self.shown_at.get(window.id, [])))
+
+    def asked_place(self, window):
+        """Where the top-level window last stood before its manager took it into a frame: the
+        place the program asked for it."""
+        self.windows_mapped()
+        return self._places.get(window.id)

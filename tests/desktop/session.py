@@ -198,7 +198,10 @@ class VirtualDesktop(Input, Clipboard, WindowTree, Frames, MapEvents, Pixels, Co
             lines = wait_until(
                 lambda: told.exists() and told.read_text().split(), f"{name}'s XWayland", SHOW
             )
-            self.display_name, self.environment["XAUTHORITY"] = lines
+            # KWin's XWayland takes no cookie
+            self.display_name, *cookie = lines
+            if cookie:
+                self.environment["XAUTHORITY"] = cookie[0]
             self.environment["DISPLAY"] = self.display_name
 
     def _connect_x11(self):
