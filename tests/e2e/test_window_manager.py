@@ -118,9 +118,10 @@ def maximise(desktop, window):
 
 @under(RESIZING)
 def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, desktop):
-    def dragged_by_its_corner(window, by, resizable=False):
-        # a hand takes the frame once it sees the window
-        user.painted(window)
+    def dragged_by_its_corner(window, seen, by, resizable=False):
+        # a hand takes the frame once it sees the window: by its button, as an edit's blinking
+        # caret elsewhere may keep two readings of the whole window from agreeing
+        user.painted(window, seen)
         drag(desktop, window, outer_corner(desktop, window), by, resizable)
         # A click on the window reaches it only once the window manager has let the drag go.
         desktop.click("--window", window.id, 2, 2)
@@ -131,7 +132,7 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     assert "RESIZE" not in offered
     maximises = desktop.window_manager.maximises_a_fixed_border
     assert ("MAXIMIZE_HORZ" in offered) == maximises, f"the intro is offered {sorted(offered)}"
-    assert dragged_by_its_corner(intro, 60) == CLIENT_SIZES[INTRO]
+    assert dragged_by_its_corner(intro, INTRO_BUTTON.rectangle, 60) == CLIENT_SIZES[INTRO]
     # xfwm4 grants other programs any size within the size hints, and a fixed size would take
     # its maximise away.
     if not maximises:
@@ -141,7 +142,10 @@ def test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can(user, d
     # The same drag on a window with an ordinary border does resize it.
     questionnaire = user.wait_for_window(QUESTIONNAIRE)
     assert "RESIZE" in desktop.allowed_actions(questionnaire)
-    assert dragged_by_its_corner(questionnaire, -60, True) != CLIENT_SIZES[QUESTIONNAIRE]
+    assert (
+        dragged_by_its_corner(questionnaire, DONE_BUTTON.rectangle, -60, True)
+        != CLIENT_SIZES[QUESTIONNAIRE]
+    )
 
 
 @under(
