@@ -7,10 +7,9 @@
 
 namespace platform {
 
-void SetSingleBorder(QWidget* window) {
-    // The page's windows have no edges to drag; a window of fixed size has nothing to maximise.
-    // Its size is the designed one, which a window filling the page keeps as its normal geometry.
-    window->setFixedSize(window->normalGeometry().size());
+void SetSingleBorder(QWidget* /*window*/) {
+    // The page's windows have no edges to drag. The toolkit gives every window the page's size
+    // until it is shown, so the size is fixed then, at the designed one (ShowFrameCentred).
 }
 
 QMargins FrameMarginsBeforeShowing(QWidget* window) {
@@ -24,9 +23,11 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
     // the window's normal geometry; ours keep that size.
     const QSize designed = window->normalGeometry().size();
     window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-    // A window of fixed size loses its maximise box only now, as a title bar changed while the
-    // window filled the page shows no title.
-    if (window->minimumSize() == window->maximumSize()) {
+    // A window of fixed border is fixed at its designed size and loses its maximise box only now,
+    // as a title bar changed while the window filled the page shows no title.
+    const auto* form = qobject_cast<const TForm*>(window);
+    if (form && form->borderStyle() == TForm::bsSingle) {
+        window->setFixedSize(designed);
         window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     }
     show();
