@@ -36,6 +36,14 @@ bool ReadFrameExtents(const X11Session& session, xcb_window_t window, qreal rati
     return true;
 }
 
+// Whether the X event tells that `window`'s _NET_FRAME_EXTENTS (`extents`) changed.
+bool FrameExtentsChanged(const xcb_generic_event_t* event, xcb_window_t window,
+                         xcb_atom_t extents) {
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    return change->window == window && change->atom == extents;
+}
+
 // Ends `loop` when the window's _NET_FRAME_EXTENTS change, as Qt's event reader hands the
 // change to the GUI thread; the events stay Qt's.
 class FrameExtentsChange : public QAbstractNativeEventFilter {
@@ -50,10 +58,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
         if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (change->window == window_ && change->atom == extents_) loop_.quit();
+        if (FrameExtentsChanged(static_cast<const xcb_generic_event_t*>(message), window_,
+                                extents_)) {
+            loop_.quit();
         }
         return false;
     }
@@ -85,11 +92,9 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         bool ours = false;
         switch (event->response_type & 0x7f) {
-            case XCB_PROPERTY_NOTIFY: {
-                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                ours = change->window == id_ && change->atom == session_.frameExtents;
+            case XCB_PROPERTY_NOTIFY:
+                ours = FrameExtentsChanged(event, id_, session_.frameExtents);
                 break;
-            }
             case XCB_CONFIGURE_NOTIFY:
                 ours = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == id_;
                 break;
