@@ -20,7 +20,7 @@ build_here() {
         "${qt_no_samples[@]}"
         -no-dbus -no-glib
         "${qt_libraries_and_modules[@]}"
-        -no-feature-testlib
+        "${qt_features_off[@]}"
     )
     key=$(printf '%s\n' "$qt_package_version" "emscripten $emscripten_version" "${qt_options[*]}" |
           sha256sum | cut -c1-12)

@@ -16,6 +16,7 @@ else
 fi
 
 qt_host_version
+qt_features_off win64
 compiler=x86_64-w64-mingw32-g++-posix
 compiler_version="$($compiler --version | head -n 1) $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
@@ -27,6 +28,9 @@ qt_options=(
     "${qt_libraries_and_modules[@]}"
     # Debian's source leaves out the tablet header that MinGW lacks
     -no-feature-tabletevent
+    # unused sections dropped at the program's link (a static Qt's default, said here)
+    -gc-binaries
+    "${qt_features_off[@]}"
 )
 toolchain_text=$(cat "$toolchain")
 key=$(printf '%s\n' "$qt_package_version" "$compiler_version" "${qt_options[*]}" "$toolchain_text" |
