@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes a release of the committed tree into build/release/: the source tarball, the Debian package
 # for Debian 12 and for Debian 13 (each built in a pristine root of its release), the Windows
-# program and SHA256SUMS over them. Each is made twice, in other folders, under another locale,
-# time zone and umask (the packages also at another time, with another home and PATH, and in
-# another file order), and the two must be the same bytes; then each is checked as its user
-# takes it.
+# program, the web page (the folder a static host serves, as one archive) and SHA256SUMS over
+# them. Each is made twice, in other folders, under another locale, time zone and umask (the
+# packages also at another time, with another home and PATH, and in another file order), and the
+# two must be the same bytes; then each is checked as its user takes it.
 #   bash scripts/release.sh
 # Needs root (scripts/debian-root.sh) and a tree with no uncommitted change. Every date in the
 # files is the last commit's.
@@ -87,6 +87,20 @@ remade "$(basename "$exe")" "$exe" "$work/win64-second/project1-$version/build/w
 
 echo "== the Windows program walked through under Wine"
 (cd "$work/win64-first/project1-$version" && bash scripts/build-win64.sh --test)
+
+echo "== the web page, built twice from the tarball in a pristine Debian 13 root"
+bash scripts/debian-root.sh --cache --import "$tarball" --export "$work/web" trixie \
+    "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH bash scripts/release-web.sh $tarball $work/web"
+page=$output/project1-$version-web.tar.gz
+cp "$work/web/first/$(basename "$page")" "$page"
+remade "$(basename "$page")" "$page" "$work/web/second/$(basename "$page")"
+
+echo "== the web page unpacked, served and walked through in headless Chromium"
+mkdir -p "$work/web-check"
+tar -C "$work/web-check" -xzf "$page"
+bash scripts/install-deps.sh webtest
+/usr/bin/python3 -m pytest -q tests/web --page "$work/web-check/project1-$version-web" \
+    --output "$work/web-tests"
 
 (cd "$output" && sha256sum -- *.tar.gz *.deb *.exe >SHA256SUMS)
 echo "== project1 $version in $output, made in $((SECONDS - started)) s:"

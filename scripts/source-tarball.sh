@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/tree.sh
+# shellcheck source=scripts/lib/archive.sh
+source scripts/lib/archive.sh
 
 [[ $# -eq 1 && -n ${SOURCE_DATE_EPOCH:-} ]] || {
     echo "usage: SOURCE_DATE_EPOCH=SECONDS $0 FOLDER" >&2
@@ -16,11 +18,5 @@ version=$(bash scripts/version.sh)
 mkdir -p "$1"
 tarball=$(realpath "$1")/project1-$version.tar.gz
 
-# gzip, which every Debian root has, with no name or time in its header
-LC_ALL=C tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
-    --mtime="@$SOURCE_DATE_EPOCH" --mode='u+rw,go=u,go-w' \
-    "${tree_left_out_tar[@]}" \
-    --transform="s|^\.|project1-$version|" . |
-    gzip -9 --no-name >"$tarball.part"
-mv "$tarball.part" "$tarball"
+archive_tar_gz . "project1-$version" "$tarball" "${tree_left_out_tar[@]}"
 echo "$tarball"

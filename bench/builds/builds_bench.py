@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""What the static Qts cost: each one's configure and build time as its build recorded them, its
+installed size, and the weight of the programs built with it (the Windows program's bytes, the
+web program's .wasm raw and compressed).
+
+    /usr/bin/python3 bench/builds/builds_bench.py [--cache DIR] [--exe FILE] [--wasm FILE]
+
+The times are those of the Qt's one build, on the machine and under the load it had then; each
+Qt's folder keeps its record (project1-qt-build.txt) and its logs. The page's time to first paint
+is bench/web/page_bench.py's.
+"""
+
+import argparse
+import gzip
+import os
+from pathlib import Path
+
+try:
+    import brotli
+except ImportError:
+    brotli = None
+
+
+def default_cache():
+    return Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "project1"
+
+
+def qt_builds(cache):
+    """(folder name, {field: value}) for every Qt built into the cache, oldest first."""
+    records = sorted(cache.glob("qt-*/project1-qt-build.txt"), key=lambda path: path.stat().st_mtime)
+    for record in records:
+        lines = record.read_text().splitlines()
+        fields = {"source": lines[0]}
+        for line in lines[1:]:
+            name, _, value = line.partition(": ")
+            fields[name] = value
+        options = fields.get("options", "").split()
+        fields["features off"] = str(sum(option.startswith("-no-feature-") for option in options))
+        yield record.parent.name, fields
+
+
+def weights(path):
+    data = path.read_bytes()
+    row = [f"{len(data):>10} bytes", f"gzip -9 {len(gzip.compress(data, 9)):>9}"]
+    if brotli:
+        row.append(f"brotli -11 {len(brotli.compress(data, quality=11)):>9}")
+    return "  ".join(row)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cache", type=Path, default=default_cache())
+    parser.add_argument("--exe", type=Path, default=Path("build/win64/project1.exe"))
+    parser.add_argument("--wasm", type=Path, default=Path("build/web/project1.wasm"))
+    options = parser.parse_args()
+
+    for name, fields in qt_builds(options.cache):
+        print(name)
+        for field in ("source", "features off", "configure", "build", "installed size"):
+            print(f"  {field:>14}: {fields.get(field, '(not recorded)')}")
+    for label, path in (("Windows program", options.exe), ("web program", options.wasm)):
+        print(f"{label:>16}: " + (weights(path) if path.exists() else f"{path} is not built"))
+
+
+if __name__ == "__main__":
+    main()
