@@ -1,4 +1,8 @@
+#include <emscripten/val.h>
+
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -6,6 +10,39 @@
 #include "tform.h"
 
 namespace platform {
+
+namespace {
+
+// Tells the page the size of the frame just shown, title bar included, so that the page makes
+// room for the whole of it where the browser's window is smaller (index.html).
+void TellPageOfFrame(const QSize& frame) {
+    using emscripten::val;
+    val detail = val::object();
+    detail.set("width", frame.width());
+    detail.set("height", frame.height());
+    val options = val::object();
+    options.set("detail", detail);
+    val::global("document").call<bool>(
+        "dispatchEvent", val::global("CustomEvent").new_(val("project1-window-shown"), options));
+}
+
+void CentreInPage(QWidget* window, const QSize& size) {
+    const QRect place = FrameCentredPlace(size, FrameMarginsBeforeShowing(window));
+    if (!place.isNull()) window->setGeometry(place);
+}
+
+// A shown window stays centred when the page changes its size: a turned phone, a resized
+// browser, or the room the page made for the window.
+void KeepCentredInPage(QWidget* window) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || window->property("project1KeptCentred").toBool()) return;
+    window->setProperty("project1KeptCentred", true);
+    QObject::connect(screen, &QScreen::geometryChanged, window, [window] {
+        if (window->isVisible()) CentreInPage(window, window->size());
+    });
+}
+
+}  // namespace
 
 void SetSingleBorder(QWidget* /*window*/) {
     // The page's windows have no edges to drag. The toolkit gives every window the page's size
@@ -33,8 +70,9 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
     show();
     // The title bar takes its height in the page only once it is shown: the whole frame, now
     // known, is centred in the page.
-    const QRect place = FrameCentredPlace(designed, FrameMarginsBeforeShowing(window));
-    if (!place.isNull()) window->setGeometry(place);
+    CentreInPage(window, designed);
+    KeepCentredInPage(window);
+    TellPageOfFrame(designed.grownBy(FrameMarginsBeforeShowing(window)));
 }
 
 }  // namespace platform
