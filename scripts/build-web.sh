@@ -14,6 +14,7 @@ build_here() {
 
     local qt_package_version qt_version emscripten_version key qt_prefix
     qt_host_version
+    qt_features_off web
     emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
     local qt_options=(
         -platform wasm-emscripten -release -static -optimize-size -no-feature-thread
