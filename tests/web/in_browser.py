@@ -14,6 +14,7 @@ from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
 
 CHROMIUM = "/usr/bin/chromium"
@@ -100,6 +101,32 @@ def start_chromium(folder):
     return webdriver.Chrome(options=options, service=service)
 
 
+# Where the page's layout is on the screen: the visible part's offset in the page and its zoom.
+VISUAL_VIEWPORT = """
+const visual = window.visualViewport;
+return visual ? [visual.offsetLeft, visual.offsetTop, visual.scale, visual.width, visual.height]
+              : [0, 0, 1, innerWidth, innerHeight];
+"""
+
+
+def emulate_screen(browser, width, height, ratio=1, phone=False):
+    """The page shown as on a screen of width x height CSS pixels at a pixel ratio; a phone's
+    also has a touch screen and a phone's browser, which lays the page out by its viewport tag."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": phone,
+        "screenWidth": width, "screenHeight": height,
+        "screenOrientation": ({"type": "portraitPrimary", "angle": 0} if height >= width
+                              else {"type": "landscapePrimary", "angle": 90}),
+    })
+    browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                            {"enabled": phone, "maxTouchPoints": 5 if phone else 1})
+
+
+def stop_emulating(browser):
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
 class Window:
     """A window in the page as last read: its title, frame, client area and close box."""
 
@@ -178,12 +205,56 @@ class Page:
     def wait_until_gone(self, title, timeout=PAGE):
         wait_until(lambda: not self.find(title), f"{title!r} to go", timeout)
 
+    def on_screen(self, rectangle):
+        """A (left, top, width, height) rectangle of the page where the screen shows it, in the
+        screen's CSS pixels: where the page is zoomed or scrolled, not where it is laid out."""
+        left, top, scale, _, _ = self.browser.execute_script(VISUAL_VIEWPORT)
+        x, y, width, height = rectangle
+        return ((x - left) * scale, (y - top) * scale, width * scale, height * scale)
+
+    def screen_size(self):
+        """The part of the page that the screen shows, in the screen's CSS pixels."""
+        _, _, scale, width, height = self.browser.execute_script(VISUAL_VIEWPORT)
+        return width * scale, height * scale
+
+    def tap(self, position):
+        """A finger's tap at a point of the page, where the screen shows that point."""
+        x, y, _, _ = self.on_screen((*position, 0, 0))
+        point = {"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchStart", "touchPoints": [point]})
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchEnd", "touchPoints": []})
+
+    def tap_in(self, window, point):
+        self.tap(window.at(point))
+
+    def type_on_screen_keyboard(self, text):
+        """Text as a phone's on-screen keyboard hands it to the focused element."""
+        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+
     def click(self, position):
         x, y = position
         actions = ActionChains(self.browser)
         actions.w3c_actions.pointer_action.move_to_location(int(x), int(y))
         actions.w3c_actions.pointer_action.click()
         actions.perform()
+
+    def scrolled_to(self, title, point):
+        """The window once the page is scrolled, by the mouse wheel over the page's corner, until
+        a point of the window's client area is in view."""
+
+        def in_view():
+            window = self.find(title)
+            _, y = window.at(point)
+            _, height = self.viewport()
+            if 4 <= y <= height - 4:
+                return window
+            origin = ScrollOrigin.from_viewport(1, 1)
+            ActionChains(self.browser).scroll_from_origin(origin, 0, int(y - height / 2)).perform()
+            return None
+
+        return wait_until(in_view, f"{title!r} scrolled to {point}", PAGE)
 
     def click_in(self, window, point):
         self.click(window.at(point))
@@ -208,6 +279,12 @@ class Page:
         self.browser.execute_script(PASTE, text)
 
     def photograph(self, rectangle=None):
-        """The page as shown, or the part of it in a (left, top, width, height) rectangle."""
+        """The page as shown, or the part of it in a (left, top, width, height) rectangle, in
+        the screen's pixels: where the page is zoomed, or the screen has a pixel ratio, the
+        rectangle is taken where and as large as the screen shows it."""
         image = Image.open(io.BytesIO(self.browser.get_screenshot_as_png())).convert("RGB")
-        return crop(image, rectangle) if rectangle else image
+        if not rectangle:
+            return image
+        width, _ = self.screen_size()
+        ratio = image.width / width
+        return crop(image, tuple(round(v * ratio) for v in self.on_screen(rectangle)))
