@@ -50,6 +50,17 @@ const focused = host && host.shadowRoot && host.shadowRoot.activeElement;
 const window = focused && focused.closest(".qt-window");
 return window ? window.querySelector(".window-name").textContent : null;
 """
+# The page's element that has the keyboard's focus, looked for into the shadow roots: its tag and
+# where it is in the page.
+FOCUSED_ELEMENT = """
+let focused = document.activeElement;
+while (focused && focused.shadowRoot && focused.shadowRoot.activeElement) {
+  focused = focused.shadowRoot.activeElement;
+}
+if (!focused) return null;
+const r = focused.getBoundingClientRect();
+return {tag: focused.tagName, box: [r.left, r.top, r.width, r.height]};
+"""
 # A paste as the browser hands it to the focused element on Ctrl+V, with the text given.
 PASTE = """
 let focused = document.activeElement;
@@ -228,6 +239,10 @@ class Page:
 
     def tap_in(self, window, point):
         self.tap(window.at(point))
+
+    def focused_element(self):
+        """The tag and page rectangle of the element that has the keyboard's focus."""
+        return self.browser.execute_script(FOCUSED_ELEMENT)
 
     def type_on_screen_keyboard(self, text):
         """Text as a phone's on-screen keyboard hands it to the focused element."""

@@ -5,6 +5,7 @@ Chromium's own emulation makes the phone: the screen's size and pixel ratio, a p
 (which lays the page out by its viewport tag) and a touch screen."""
 
 import pytest
+from desktop import PAGE, wait_until
 from in_browser import Page, emulate_screen, stop_emulating
 
 from layout import (DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT, QUESTIONNAIRE, RESULT,
@@ -22,6 +23,19 @@ def check_whole_on_screen(page, window):
     assert left >= 0 and top >= 0, (window.title, (left, top, width, height))
     assert left + width <= screen_width + 0.5 and top + height <= screen_height + 0.5, (
         window.title, (left, top, width, height), (screen_width, screen_height))
+
+
+def check_keyboard_at(page, window, edit):
+    def typing_into_the_edit():
+        focused = page.focused_element()
+        if not focused or focused["tag"] != "INPUT":
+            return None
+        left, top, width, height = edit.rectangle
+        x, y = window.at((left, top))
+        fx, fy = focused["box"][:2]
+        return x - 1 <= fx <= x + width and y - 1 <= fy <= y + height
+
+    assert wait_until(typing_into_the_edit, "the page's text input at the edit", PAGE)
 
 
 @pytest.fixture
@@ -60,8 +74,11 @@ def test_a_finger_walks_the_program_to_its_end_on_a_phone(
     questionnaire = page.window(QUESTIONNAIRE)
     page.wait_until_gone(INTRO)
     check_whole_on_screen(page, questionnaire)
-    # a tap on an edit gives it the focus, and the page's text input the phone's keyboard types in
+    # A tap on an edit gives it the focus, and the page's text input, which brings up the phone's
+    # keyboard, stands at the edit's caret: the browser keeps the element it types into in view
+    # above its keyboard.
     page.tap_in(questionnaire, NAME_EDIT.centre)
+    check_keyboard_at(page, questionnaire, NAME_EDIT)
     page.type_on_screen_keyboard(sheet.engine_name)
     page.tap_in(questionnaire, ELO_EDIT.centre)
     page.type_on_screen_keyboard(sheet.elo)
