@@ -1,12 +1,15 @@
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QString>
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <string>
 
 #include "windowsystem.h"
@@ -21,6 +24,25 @@ void PasteIntoFocusedEdit(const std::string& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
         edit->insert(QString::fromStdString(text));
     }
+}
+
+// The name a screen reader speaks for each of the program's windows and controls, by the id of
+// its element in the page's accessibility layer. The toolkit writes a name into its element as
+// markup, and not at all into a check box's or an edit's; the page gives each element its name
+// as plain text from here (index.html).
+emscripten::val AccessibleNames() {
+    emscripten::val names = emscripten::val::object();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible) continue;
+            names.set(QAccessibleBridgeUtils::accessibleId(accessible).toStdString(),
+                      accessible->text(QAccessible::Name).toStdString());
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -53,4 +75,5 @@ void EndEventLoop(int exitCode) {
 
 EMSCRIPTEN_BINDINGS(project1_page) {
     emscripten::function("project1_paste", &platform::PasteIntoFocusedEdit);
+    emscripten::function("project1_accessible_names", &platform::AccessibleNames);
 }
