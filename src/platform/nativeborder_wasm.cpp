@@ -22,8 +22,9 @@ void TellPageOfFrame(const QSize& frame) {
     detail.set("height", frame.height());
     val options = val::object();
     options.set("detail", detail);
-    val::global("document").call<bool>(
-        "dispatchEvent", val::global("CustomEvent").new_(val("project1-window-shown"), options));
+    val::global("document")
+        .call<bool>("dispatchEvent",
+                    val::global("CustomEvent").new_(val("project1-window-shown"), options));
 }
 
 void CentreInPage(QWidget* window, const QSize& size) {

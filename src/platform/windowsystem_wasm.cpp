@@ -2,6 +2,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QString>
-#include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <string>
 
 #include "windowsystem.h"
