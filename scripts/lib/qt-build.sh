@@ -30,12 +30,16 @@ qt_libraries_and_modules=(
 # qt_features_off PLATFORM: sets qt_features_off to configure's -no-feature-NAME for each feature
 # that scripts/lib/qt-features.txt turns off on PLATFORM (win64 or web), in the list's order.
 qt_features_off() {
-    mapfile -t qt_features_off < <(awk -v platform="$1" '
+    # a line the list cannot be read by stops the script, as a substitution's failure does
+    local options
+    options=$(awk -v platform="$1" '
         $1 == "off" && ($3 == "both" || $3 == platform) { print "-no-feature-" $2 }
         $1 != "off" && $1 != "keep" && $1 !~ /^#/ && NF > 0 {
             print "qt-features.txt: line " NR " is neither off nor keep" > "/dev/stderr"; exit 1 }
     ' scripts/lib/qt-features.txt)
-    [[ ${#qt_features_off[@]} -gt 0 ]]
+    # shellcheck disable=SC2034  # for the sourcing script
+    mapfile -t qt_features_off <<<"$options"
+    [[ -n $options ]]
 }
 
 # qt_host_version: sets qt_package_version to Debian's version of the Qt installed here, whose host
