@@ -3,17 +3,19 @@ Chromium through chromedriver, with a pointer and keyboard that the browser take
 The windows are read from the elements that Qt puts in the page: each window's title bar, close
 box and the canvas of its client area, in the page's coordinates."""
 
+import base64
 import functools
 import io
 import os
 import threading
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
-from desktop import PAGE, crop, held_still, is_uniform, wait_until
+from desktop import PAGE, held_still, is_uniform, wait_until
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
 
 CHROMIUM = "/usr/bin/chromium"
@@ -48,6 +50,17 @@ const host = document.getElementById("qt-shadow-container");
 const focused = host && host.shadowRoot && host.shadowRoot.activeElement;
 const window = focused && focused.closest(".qt-window");
 return window ? window.querySelector(".window-name").textContent : null;
+"""
+# The page's element that has the keyboard's focus, looked for into the shadow roots: its tag and
+# where it is in the page.
+FOCUSED_ELEMENT = """
+let focused = document.activeElement;
+while (focused && focused.shadowRoot && focused.shadowRoot.activeElement) {
+  focused = focused.shadowRoot.activeElement;
+}
+if (!focused) return null;
+const r = focused.getBoundingClientRect();
+return {tag: focused.tagName, box: [r.left, r.top, r.width, r.height]};
 """
 # A paste as the browser hands it to the focused element on Ctrl+V, with the text given.
 PASTE = """
@@ -106,6 +119,29 @@ const visual = window.visualViewport;
 return visual ? [visual.offsetLeft, visual.offsetTop, visual.scale, visual.width, visual.height]
               : [0, 0, 1, innerWidth, innerHeight];
 """
+
+# How far the page is scrolled, in its CSS pixels, the zoom at which the screen shows it and the
+# screen's pixels to a CSS pixel.
+PAGE_SCROLL = """
+return [scrollX, scrollY, window.visualViewport ? visualViewport.scale : 1, devicePixelRatio];
+"""
+
+def emulate_screen(browser, width, height, ratio=1, phone=False):
+    """The page shown as on a screen of width x height CSS pixels at a pixel ratio; a phone's
+    also has a touch screen and a phone's browser, which lays the page out by its viewport tag."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": phone,
+        "screenWidth": width, "screenHeight": height,
+        "screenOrientation": ({"type": "portraitPrimary", "angle": 0} if height >= width
+                              else {"type": "landscapePrimary", "angle": 90}),
+    })
+    browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                            {"enabled": phone, "maxTouchPoints": 5 if phone else 1})
+
+
+def stop_emulating(browser):
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
 
 class Window:
@@ -175,7 +211,7 @@ class Page:
         found = wait_until(lambda: self.find(title), f"the window {title!r}", timeout)
 
         def drawn():
-            image = self.photograph(found.client)
+            image = self.photograph(found.client, glance=True)
             return None if is_uniform(image) else image
 
         held_still(drawn, f"{title!r} to be painted", timeout, agreeing=2)
@@ -198,12 +234,49 @@ class Page:
         _, _, scale, width, height = self.browser.execute_script(VISUAL_VIEWPORT)
         return width * scale, height * scale
 
+    def tap(self, position):
+        """A finger's tap at a point of the page. The DevTools protocol takes the point in the
+        page's CSS pixels, as the page's own events report it, whatever the page's zoom."""
+        x, y = position
+        point = {"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchStart", "touchPoints": [point]})
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchEnd", "touchPoints": []})
+
+    def tap_in(self, window, point):
+        self.tap(window.at(point))
+
+    def focused_element(self):
+        """The tag and page rectangle of the element that has the keyboard's focus."""
+        return self.browser.execute_script(FOCUSED_ELEMENT)
+
+    def type_on_screen_keyboard(self, text):
+        """Text as a phone's on-screen keyboard hands it to the focused element."""
+        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+
     def click(self, position):
         x, y = position
         actions = ActionChains(self.browser)
         actions.w3c_actions.pointer_action.move_to_location(int(x), int(y))
         actions.w3c_actions.pointer_action.click()
         actions.perform()
+
+    def scrolled_to(self, title, point):
+        """The window once the page is scrolled, by the mouse wheel over the page's corner, until
+        a point of the window's client area is in view."""
+
+        def in_view():
+            window = self.find(title)
+            _, y = window.at(point)
+            _, height = self.viewport()
+            if 4 <= y <= height - 4:
+                return window
+            origin = ScrollOrigin.from_viewport(1, 1)
+            ActionChains(self.browser).scroll_from_origin(origin, 0, int(y - height / 2)).perform()
+            return None
+
+        return wait_until(in_view, f"{title!r} scrolled to {point}", PAGE)
 
     def click_in(self, window, point):
         self.click(window.at(point))
@@ -227,13 +300,19 @@ class Page:
     def paste(self, text):
         self.browser.execute_script(PASTE, text)
 
-    def photograph(self, rectangle=None):
+    def photograph(self, rectangle=None, glance=False):
         """The page as shown, or the part of it in a (left, top, width, height) rectangle, in
         the screen's pixels: where the page is zoomed, or the screen has a pixel ratio, the
-        rectangle is taken where and as large as the screen shows it."""
-        image = Image.open(io.BytesIO(self.browser.get_screenshot_as_png())).convert("RGB")
+        rectangle is taken as large as the screen shows it. A glance takes it at one pixel to
+        the CSS pixel the screen shows, quick enough on a phone's screen (three pixels to one)
+        to see two pictures alike between the blinks of an edit's caret."""
         if not rectangle:
-            return image
-        width, _ = self.screen_size()
-        ratio = image.width / width
-        return crop(image, tuple(round(v * ratio) for v in self.on_screen(rectangle)))
+            return Image.open(io.BytesIO(self.browser.get_screenshot_as_png())).convert("RGB")
+        left, top, width, height = rectangle
+        scroll_x, scroll_y, scale, ratio = self.browser.execute_script(PAGE_SCROLL)
+        shot = self.browser.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png",
+            "clip": {"x": left + scroll_x, "y": top + scroll_y, "width": width,
+                     "height": height, "scale": scale / ratio if glance else scale},
+        })
+        return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
