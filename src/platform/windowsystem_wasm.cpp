@@ -3,6 +3,9 @@
 #include <emscripten/val.h>
 
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QString>
+#include <QWindow>
 #include <string>
 
 #include "windowsystem.h"
@@ -45,6 +49,25 @@ emscripten::val AccessibleNames() {
     return names;
 }
 
+// Once a screen reader's user turns on the page's accessibility, the toolkit's page layer makes
+// an element for each control an event concerns, inside the element of the control's window. A
+// window being shown for the first time has its window but not yet its element; the toolkit
+// activates it from inside its making, and the focus moved to one of its controls would be looked
+// up in an element not there (a fault of the toolkit's page layer, which then stops the program).
+// Such an event is dropped: the window's controls are shown, and made in the page, a moment later.
+void NotifyPageAccessibility(QAccessibleEvent* event) {
+    QAccessibleInterface* accessible = event->accessibleInterface();
+    if (accessible) {
+        const QWindow* window = accessible->window();
+        if (!window && accessible->parent()) window = accessible->parent()->window();
+        if (window && !window->handle()) return;
+    }
+    if (QPlatformAccessibility* page =
+            QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        page->notifyAccessibilityUpdate(event);
+    }
+}
+
 }  // namespace
 
 bool CheckDisplay(const char* /*programName*/, const char* /*programPath*/) {
@@ -64,6 +87,7 @@ void PrepareWindowSystem(const QStringList& families, const QString& carried) {
     }
     // As a desktop's font configuration does: a style sheet naming the first family finds the rest.
     if (families.size() > 1) QFont::insertSubstitutions(families.first(), families.mid(1));
+    QAccessible::installUpdateHandler(NotifyPageAccessibility);
 }
 
 void EndEventLoop(int exitCode) {

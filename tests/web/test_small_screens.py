@@ -69,7 +69,7 @@ def test_a_finger_walks_the_program_to_its_end_on_a_phone(
     size = request.node.callspec.id.removeprefix("phone-")
     intro = page.window(INTRO)
     check_whole_on_screen(page, intro)
-    page.photograph(intro.frame).save(screenshots / f"phone-{size}-intro.png")
+    page.photograph().save(screenshots / f"phone-{size}-intro.png")
     page.tap_in(intro, INTRO_BUTTON.centre)
 
     questionnaire = page.window(QUESTIONNAIRE)
@@ -85,7 +85,7 @@ def test_a_finger_walks_the_program_to_its_end_on_a_phone(
     page.type_on_screen_keyboard(sheet.elo)
     for number in sheet.ticked:
         page.tap_in(questionnaire, centre(tick_box(number)))
-    page.photograph(questionnaire.frame).save(screenshots / f"phone-{size}-questionnaire.png")
+    page.photograph().save(screenshots / f"phone-{size}-questionnaire.png")
     page.tap_in(questionnaire, DONE_BUTTON.centre)
 
     result = page.window(RESULT)
@@ -94,7 +94,7 @@ def test_a_finger_walks_the_program_to_its_end_on_a_phone(
     check_result_reads(sheet, references / f"phone-{size}", update_references,
                        screenshots / f"phone-{size}-result-{sheet.name}.png",
                        lambda: page.photograph(result.client))
-    page.photograph(result.frame).save(screenshots / f"phone-{size}-result.png")
+    page.photograph().save(screenshots / f"phone-{size}-result.png")
     page.tap_in(result, RESULT_BUTTON.centre)
     assert page.exit_code() == 0
 
