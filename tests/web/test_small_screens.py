@@ -114,21 +114,27 @@ def test_every_window_is_whole_on_a_turned_phone(screen):
 
 @pytest.mark.parametrize("screen", [pytest.param((1024, 557, False), id="desktop-1024x557")],
                          indirect=True)
-def test_a_short_desktop_page_scrolls_to_the_questionnaires_button(screen):
+def test_a_short_desktop_page_scrolls_to_the_questionnaires_button(screen, screenshots, references):
     page = screen
-    sheet = SHEETS[3]
+    sheet = SHEETS[2]
     intro = page.window(INTRO)
     check_whole_on_screen(page, intro)
     page.click_in(intro, INTRO_BUTTON.centre)
     page.window(QUESTIONNAIRE)
+    # The wheel over the page scrolls it down to the boxes below its edge, ticked from the last
+    # up: the first click lands on a scrolled page, and the page must stay where it is between
+    # the press and the release. Then up to the edits, and down again to the button.
+    for number in reversed(sheet.ticked):
+        page.click_in(page.scrolled_to(QUESTIONNAIRE, centre(tick_box(number))),
+                      centre(tick_box(number)))
+    page.click_in(page.scrolled_to(QUESTIONNAIRE, NAME_EDIT.centre), NAME_EDIT.centre)
     page.type(sheet.engine_name)
     page.press("tab")
     page.type(sheet.elo)
-    # the wheel over the page scrolls it down to the boxes and the button below its edge
-    for number in sheet.ticked:
-        page.click_in(page.scrolled_to(QUESTIONNAIRE, centre(tick_box(number))),
-                      centre(tick_box(number)))
     page.click_in(page.scrolled_to(QUESTIONNAIRE, DONE_BUTTON.centre), DONE_BUTTON.centre)
-    page.window(RESULT)
+    result = page.window(RESULT)
+    # the result is drawn as in a page large enough for it
+    check_result_reads(sheet, references, False, screenshots / f"short-result-{sheet.name}.png",
+                       lambda: page.photograph(page.find(RESULT).client))
     page.click_in(page.scrolled_to(RESULT, RESULT_BUTTON.centre), RESULT_BUTTON.centre)
     assert page.exit_code() == 0
