@@ -126,6 +126,7 @@ PAGE_SCROLL = """
 return [scrollX, scrollY, window.visualViewport ? visualViewport.scale : 1, devicePixelRatio];
 """
 
+
 def emulate_screen(browser, width, height, ratio=1, phone=False):
     """The page shown as on a screen of width x height CSS pixels at a pixel ratio; a phone's
     also has a touch screen and a phone's browser, which lays the page out by its viewport tag."""
