@@ -132,7 +132,7 @@ def test_a_short_desktop_page_scrolls_to_the_questionnaires_button(screen, scree
     page.press("tab")
     page.type(sheet.elo)
     page.click_in(page.scrolled_to(QUESTIONNAIRE, DONE_BUTTON.centre), DONE_BUTTON.centre)
-    result = page.window(RESULT)
+    page.window(RESULT)
     # the result is drawn as in a page large enough for it
     check_result_reads(sheet, references, False, screenshots / f"short-result-{sheet.name}.png",
                        lambda: page.photograph(page.find(RESULT).client))
