@@ -16,6 +16,9 @@ build_here() {
     qt_host_version
     qt_features_off web
     emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
+    # No -ltcg: Debian 13's wasm-ld 19 links a link-time-optimised Qt with "function signature
+    # mismatch" warnings for virtual functions that return a class (QPlatformScreen::modes() and
+    # others), and the program then stops at start with "null function".
     local qt_options=(
         -platform wasm-emscripten -release -static -optimize-size -no-feature-thread
         "${qt_no_samples[@]}"
