@@ -43,7 +43,7 @@ def qt_builds(cache):
 
 def weights(path):
     data = path.read_bytes()
-    row = [f"{len(data):>10} bytes", f"gzip -9 {len(gzip.compress(data, 9)):>9}"]
+    row = [f"{len(data):>10} bytes", f"gzip -9 {gz(data):>9}"]
     if brotli:
         row.append(f"brotli -11 {len(brotli.compress(data, quality=11)):>9}")
     return "  ".join(row)
@@ -118,7 +118,8 @@ def stored_fonts(data):
         tables = struct.unpack(">H", data[at + 4 : at + 6])[0] if at + 12 <= len(data) else 0
         directory = data[at + 12 : at + 12 + 16 * tables]
         if 4 <= tables <= 64 and len(directory) == 16 * tables:
-            entries = [struct.unpack(">4sIII", directory[i : i + 16]) for i in range(0, len(directory), 16)]
+            entries = [struct.unpack(">4sIII", directory[i : i + 16])
+                       for i in range(0, len(directory), 16)]
             if all(0x20 <= byte < 0x7F for tag, *_ in entries for byte in tag):
                 end = max(offset + length for _, _, offset, length in entries)
                 names = {tag: (offset, length) for tag, _, offset, length in entries}
@@ -131,12 +132,16 @@ def stored_fonts(data):
 def font_family(font, offset, length):
     """The family name in a font's name table (name 1), or "?"."""
     table = font[offset : offset + length]
-    count, strings = struct.unpack(">2H", table[2:6])
-    for i in range(count):
-        platform, _, _, name, size, start = struct.unpack(">6H", table[6 + 12 * i : 18 + 12 * i])
-        if name == 1:
-            text = table[strings + start : strings + start + size]
-            return text.decode("utf-16-be" if platform in (0, 3) else "latin-1", "replace")
+    try:
+        count, strings = struct.unpack(">2H", table[2:6])
+        for i in range(count):
+            record = table[6 + 12 * i : 18 + 12 * i]
+            platform, _, _, name, size, start = struct.unpack(">6H", record)
+            if name == 1:
+                text = table[strings + start : strings + start + size]
+                return text.decode("utf-16-be" if platform in (0, 3) else "latin-1", "replace")
+    except struct.error:  # a name table cut short
+        pass
     return "?"
 
 
