@@ -181,9 +181,10 @@ def main():
         print(name)
         for field in ("source", "features off", "configure", "build", "installed size"):
             print(f"  {field:>14}: {fields.get(field, '(not recorded)')}")
-    for label, path in (("Windows program", options.exe), ("web program", options.wasm)):
+    programs = (("Windows program", options.exe), ("web program", options.wasm))
+    for label, path in programs:
         print(f"{label:>16}: " + (weights(path) if path.exists() else f"{path} is not built"))
-    for label, path in (("Windows program", options.exe), ("web program", options.wasm)):
+    for label, path in programs:
         if path.exists():
             print("\n".join(contents(label, path)))
 
