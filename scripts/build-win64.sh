@@ -20,6 +20,9 @@ qt_features_off win64
 compiler=x86_64-w64-mingw32-g++-posix
 compiler_version="$($compiler --version | head -n 1) $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
+# No -ltcg: Qt compiles every MinGW object as a big COFF object (-Wa,-mbig-obj), and the LTO plugin
+# of Debian's MinGW-w64 (GCC 12 and 14) cannot read those. The archives then index none of the
+# bundled libraries' symbols (png_*, pcre2_*) nor WinMain, and the program does not link.
 qt_options=(
     -platform win32-g++ -release -static -static-runtime -optimize-size
     "${qt_no_samples[@]}"
