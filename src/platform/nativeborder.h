@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <functional>
 
 class QWidget;
 
 namespace platform {
+
+// Where a window's inside of `size` goes so that it and its `frame` are centred on the desktop,
+// all monitors taken together; a null place where there is no screen.
+QRect FrameCentredPlace(const QSize& size, const QMargins& frame);
 
 // Gives a top-level window a border whose edges cannot be dragged, while its caption keeps the
 // system menu and the minimise, maximise and close buttons. Called once its native window

@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "nativeborder.h"
-#include "tform.h"
 #include "waylandframe.h"
 #include "x11session.h"
 

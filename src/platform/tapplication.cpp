@@ -9,8 +9,6 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "windowsystem.h"
-
 namespace platform {
 
 TApplication* Application = nullptr;
@@ -38,8 +36,7 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::SetFace(const QStringList& families, int pixelSize, const QString& carried) {
-    PrepareWindowSystem(families, carried);
+void TApplication::SetFace(const QStringList& families, int pixelSize) {
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
@@ -74,7 +71,7 @@ void TApplication::Terminate() {
     QMetaObject::invokeMethod(
         &loopContext_,
         [this] {
-            if (running_) EndEventLoop(0);
+            if (running_) QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
 }

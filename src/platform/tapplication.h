@@ -28,9 +28,8 @@ public:
     void Initialize();
 
     // The face the windows were laid out for: the first of `families` that is there, at
-    // `pixelSize` pixels. Where the window system lends the program no faces, as a web page, the
-    // program brings its own in the folder `carried`.
-    void SetFace(const QStringList& families, int pixelSize, const QString& carried);
+    // `pixelSize` pixels.
+    void SetFace(const QStringList& families, int pixelSize);
 
     // The windows' icon, made of the PNG images at `path` (%1 for the size) in each of `sizes`;
     // images that are not there are left out, and no image at all leaves the system's icon.

@@ -3,8 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "nativeborder.h"
 
@@ -19,17 +17,6 @@ QAccessibleInterface* AccessibleForm(const QString& /*className*/, QObject* obje
 }
 
 }  // namespace
-
-QRect FrameCentredPlace(const QSize& size, const QMargins& frame) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    // All monitors taken together, not just the one the window happens to be on.
-    const QRect desktop = screen->virtualGeometry();
-    const QSize outer = size.grownBy(frame);
-    const QPoint frameTopLeft(desktop.x() + (desktop.width() - outer.width()) / 2,
-                              desktop.y() + (desktop.height() - outer.height()) / 2);
-    return QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size);
-}
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = [] {

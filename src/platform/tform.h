@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QMargins>
-#include <QRect>
 #include <QWidget>
 
 namespace platform {
-
-// Where a window's inside of `size` goes so that it and its `frame` are centred on the desktop,
-// all monitors taken together; a null place where there is no screen.
-QRect FrameCentredPlace(const QSize& size, const QMargins& frame);
 
 // A top-level window of the program: centred on the desktop, frame included, whenever it is
 // shown, its first control focused, and a close that tells its handlers before the window hides.

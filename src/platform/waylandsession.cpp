@@ -1,13 +1,10 @@
 #include "waylandsession.h"
 
-#include <QtGlobal>
-
-#ifdef PROJECT1_WAYLAND_CLIENT
 #include <wayland-client.h>
 
+#include <QtGlobal>
 #include <cstdint>
 #include <cstring>
-#endif
 
 namespace platform {
 
@@ -29,10 +26,6 @@ QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variabl
 }
 
 WaylandFrames AskWaylandFrames() {
-#ifndef PROJECT1_WAYLAND_CLIENT
-    // Built for a window system without Wayland, nothing to ask.
-    return WaylandFrames::NoCompositor;
-#else
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return WaylandFrames::NoCompositor;
     bool offered = false;
@@ -52,7 +45,6 @@ WaylandFrames AskWaylandFrames() {
     wl_display_disconnect(display);
     if (!answered) return WaylandFrames::NoCompositor;
     return offered ? WaylandFrames::DrawnByCompositor : WaylandFrames::DrawnByProgram;
-#endif
 }
 
 }  // namespace platform

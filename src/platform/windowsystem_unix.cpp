@@ -1,15 +1,13 @@
-#include "windowsystem.h"
-
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QtGlobal>
 #include <cstdio>
 
 #include "waylandsession.h"
+#include "windowsystem.h"
 
 namespace platform {
 
 bool CheckDisplay(const char* programName, const char* programPath) {
-#ifdef __linux__
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr,
@@ -18,10 +16,6 @@ bool CheckDisplay(const char* programName, const char* programPath) {
                      programName, programPath && *programPath ? programPath : programName);
         return false;
     }
-#else
-    (void)programName;
-    (void)programPath;
-#endif
     return true;
 }
 
@@ -29,13 +23,6 @@ void ChooseWindowSystem() {
     const QByteArray chosen =
         WindowSystemFor([](const char* name) { return qgetenv(name); }, AskWaylandFrames);
     if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
-}
-
-// A desktop's own faces serve: its font configuration resolves the families by itself.
-void PrepareWindowSystem(const QStringList& /*families*/, const QString& /*carried*/) {}
-
-void EndEventLoop(int exitCode) {
-    QCoreApplication::exit(exitCode);
 }
 
 }  // namespace platform
