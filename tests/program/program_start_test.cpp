@@ -3,6 +3,8 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include "timeouts.h"
+
 // The real program, started as a user would start it from a shell.
 class TProgramStartTest : public QObject {
     Q_OBJECT
@@ -22,7 +24,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(PROJECT1_PROGRAM), QStringList{});
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(program.waitForFinished(timeouts::kExitMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
