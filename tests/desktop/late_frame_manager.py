@@ -1,7 +1,7 @@
 """A window manager for the tests alone, run as a program: it lists _NET_REQUEST_FRAME_EXTENTS
 and never answers it, and tells a frame's sides only once the window is shown. It frames each
-window with a title bar of fixed height and a close box and places the frame by the window's
-gravity, as ICCCM asks of a manager; nothing more."""
+window with a title bar of fixed height and a close box, places the frame by the window's
+gravity, as ICCCM asks of a manager, and moves it where a hand drags its title bar; nothing more."""
 
 from Xlib import X, Xatom, Xutil, display, error
 
@@ -25,6 +25,9 @@ class LateFrameManager:
         self.atom = self.x.intern_atom
         # each framed window's frame, and the window each close box closes
         self.frames, self.boxes = {}, {}
+        # while a hand drags a title bar: the window, and where the pointer took the frame
+        self.dragged = None
+        self.windows_of_frames = {}
         self.root.change_attributes(
             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
         )
@@ -55,7 +58,8 @@ class LateFrameManager:
         frame = self.root.create_window(
             x, y, place.width + 2 * SIDE, place.height + TITLE + SIDE, 0, X.CopyFromParent,
             background_pixel=GREY,
-            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask,
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
+            | X.ButtonPressMask | X.ButtonReleaseMask | X.Button1MotionMask,
         )
         box = frame.create_window(
             place.width + SIDE - BOX, (TITLE - BOX) // 2, BOX, BOX, 0, X.CopyFromParent,
@@ -67,6 +71,7 @@ class LateFrameManager:
         window.map()
         frame.map()
         self.frames[window.id], self.boxes[box.id] = (frame, box), window
+        self.windows_of_frames[frame.id] = window
         window.change_property(self.atom("WM_STATE"), self.atom("WM_STATE"), 32, [1, 0])
         self.x.set_input_focus(window, X.RevertToPointerRoot, X.CurrentTime)
         # the frame's sides, told only now that the window is shown
@@ -107,6 +112,9 @@ class LateFrameManager:
         """Gives a window its manager no longer shows back to the root, and drops its frame."""
         frame, box = self.frames.pop(window.id)
         del self.boxes[box.id]
+        del self.windows_of_frames[frame.id]
+        if self.dragged and self.dragged[0].id == window.id:
+            self.dragged = None
         at = frame.get_geometry()
         window.delete_property(self.atom("WM_STATE"))
         window.reparent(self.root, at.x + SIDE, at.y + TITLE)
@@ -138,6 +146,16 @@ class LateFrameManager:
             self.release(event.window)
         elif event.type == X.ButtonRelease and event.window.id in self.boxes:
             self.close(self.boxes[event.window.id])
+        elif event.type == X.ButtonPress and event.window.id in self.windows_of_frames:
+            at = event.window.get_geometry()
+            self.dragged = (self.windows_of_frames[event.window.id], event.window,
+                            event.root_x - at.x, event.root_y - at.y)
+        elif event.type == X.MotionNotify and self.dragged:
+            window, frame, x, y = self.dragged
+            frame.configure(x=event.root_x - x, y=event.root_y - y)
+            self.tell_place(window)
+        elif event.type == X.ButtonRelease:
+            self.dragged = None
         # _NET_REQUEST_FRAME_EXTENTS comes as a ClientMessage, and is left unanswered
 
 

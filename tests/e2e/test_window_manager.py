@@ -14,7 +14,7 @@ from layout import (
     QUESTIONNAIRE,
     RESULT,
 )
-from Xlib import X, Xatom, protocol
+from Xlib import X, Xatom, display, protocol
 
 UNDER_EACH_WINDOW_MANAGER = under(WINDOW_MANAGERS)
 # the managers that let a hand resize a window and maximise it
@@ -109,6 +109,80 @@ def set_state(desktop, window, *states):
         request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
     )
     desktop.x.sync()
+
+
+def answers_pings(desktop, window, times):
+    """Pings the program through its window (EWMH's _NET_WM_PING) and waits for each answer: once
+    it has answered twice, it has handled the events it had before the first ping and what they
+    queued in it."""
+    # a connection of the test's own hears the answers, which Qt sends to the root for those who
+    # listen to its structure's changes
+    listener = display.Display(desktop.environment["DISPLAY"])
+    try:
+        root = listener.screen().root
+        root.change_attributes(event_mask=X.StructureNotifyMask)
+        listener.sync()
+        ping, protocols = desktop.atom("_NET_WM_PING"), desktop.atom("WM_PROTOCOLS")
+        for serial in range(1, times + 1):
+            window.send_event(
+                protocol.event.ClientMessage(
+                    window=window, client_type=protocols,
+                    data=(32, [ping, serial, window.id, 0, 0]),
+                ),
+                event_mask=0,
+            )
+            desktop.x.sync()
+
+            def answered():
+                while listener.pending_events():
+                    event = listener.next_event()
+                    if (event.type == X.ClientMessage and event.client_type == protocols
+                            and list(event.data[1][:2]) == [ping, serial]):
+                        return True
+                return False
+
+            wait_until(answered, "the program to answer a ping", SHOW, interval=0.005)
+    finally:
+        listener.close()
+
+
+def manager_has_answered(desktop):
+    """Shows a window of the test's own and waits until the manager has framed it: the manager
+    handles requests in order, so it has then handled those made before."""
+    probe = desktop.root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+    probe.map()
+    desktop.x.sync()
+    try:
+        wait_until(lambda: desktop.frame_of(probe) != probe, "the manager to frame a probe", SHOW)
+    finally:
+        probe.destroy()
+        desktop.x.sync()
+
+
+def drag_by_its_title_bar(desktop, window, by):
+    """Drags the window by the middle of its title bar, as a hand moves a window, and lets go
+    once the window has followed; returns where its inside then stands."""
+    left, top, width, _ = desktop.geometry(window)
+    title = desktop.frame_extents(window)[2]
+    x, y = left + width // 2, top - title // 2
+    dropped = (left + by[0], top + by[1])
+    desktop.xdotool("mousemove", str(x), str(y))
+    desktop.xdotool("mousedown", "1")
+    for step in (1, 2, 3, 4):
+        desktop.xdotool("mousemove", str(x + by[0] * step // 4), str(y + by[1] * step // 4))
+
+    def followed():
+        # mutter misses a pointer that comes to rest on a window it has just shown, and starts
+        # the move on the pointer's next motion, so the hand moves on until the frame follows
+        end = (str(x + by[0]), str(y + by[1]))
+        desktop.xdotool("mousemove", str(x + by[0] + 1), str(y + by[1]), "mousemove", *end)
+        return desktop.geometry(window)[:2] == dropped
+
+    try:
+        wait_until(followed, "the window to follow the hand", SHOW)
+    finally:
+        desktop.xdotool("mouseup", "1")
+    return dropped
 
 
 def maximise(desktop, window):
@@ -206,6 +280,26 @@ def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, 
     result = user.wait_for_window(RESULT)
     user.screenshot(result, f"result-{name}-2x.png")
     user.close_by_its_box(result)
+
+
+@under(
+    [pytest.param(name, title, id=f"{kind}-{name}")
+     for name in WINDOW_MANAGERS for kind, title in (("intro", INTRO), ("questionnaire", QUESTIONNAIRE))],
+    also=["title"],
+)
+def test_a_window_the_user_moves_stays_where_it_was_put(user, desktop, title):
+    window = user.open_intro() if title == INTRO else user.open_questionnaire()[1]
+    user.painted(window)
+    dropped = drag_by_its_title_bar(desktop, window, (-120, -100))
+    # The program has handled the moves and whatever they made it ask the manager, and the
+    # manager, which handles requests in order, has answered those before the test's own.
+    answers_pings(desktop, window, 2)
+    manager_has_answered(desktop)
+    places = desktop.places_since_shown(desktop.frame_of(window))
+    assert desktop.geometry(window)[:2] == dropped, (
+        f"{title!r} went back from {dropped} to {desktop.geometry(window)[:2]}; its frame took"
+        f" {places}"
+    )
 
 
 def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, program_path, logs):
