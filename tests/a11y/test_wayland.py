@@ -11,6 +11,7 @@ import pytest
 from desktop import COMPOSITORS, SHOW, held_still, under, wait_until
 from layout import (CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT,
                     QUESTIONNAIRE, RESULT)
+from by_hand import User, expect_kept, move_by_the_manager
 from screen_reader import Role
 
 pytestmark = pytest.mark.forked
@@ -202,3 +203,30 @@ def test_a_user_who_names_wayland_keeps_it(reader, desktop, compositor):
     reader.window(INTRO)
     least, most, surface, _ = shown_surface(running)
     assert all(a >= b for a, b in zip(surface, CLIENT_SIZES[INTRO])), (least, most, surface)
+
+
+# Where the program is a Wayland program, the compositor alone places its windows, and the test's
+# pointer, on X, reaches no Wayland window: only where the program is on the compositor's
+# XWayland does anyone but the compositor move a window, there through the compositor's own move.
+ON_XWAYLAND = [name for name, compositor in COMPOSITORS.items() if compositor.program_on_x11]
+
+
+@under(
+    [pytest.param(name, title, id=f"{kind}-{name}") for name in ON_XWAYLAND
+     for kind, title in (("intro", INTRO), ("questionnaire", QUESTIONNAIRE))],
+    table=COMPOSITORS,
+    also=["title"],
+)
+def test_on_xwayland_a_window_the_compositor_moves_stays_where_it_was_put(
+    desktop, start_program, screenshots, title
+):
+    user = User(desktop, start_program, screenshots)
+    # XWayland's screen shows nothing of what the compositor draws, so the windows are taken
+    # shown once the compositor has placed them, not once seen
+    user.start()
+    window = user.wait_for_window(INTRO)
+    if title == QUESTIONNAIRE:
+        user.click(window, INTRO_BUTTON.rectangle)
+        window = user.wait_for_window(QUESTIONNAIRE)
+    dropped = move_by_the_manager(desktop, window, (-120, -100))
+    expect_kept(desktop, window, title, dropped)

@@ -85,7 +85,7 @@ class VirtualDesktop(Input, Clipboard, WindowTree, Frames, MapEvents, Pixels, Co
         self.environment["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus()
         if self.compositor:
             self._start_compositor(self.compositor, scale)
-        self.x = self._connect_x11()
+        self.x = self.connect_x11()
         self._stack.callback(self.x.close)
         # A window that vanishes between two requests is normal here, not a reason to stop.
         self.x.set_error_handler(lambda *_: None)
@@ -204,8 +204,9 @@ class VirtualDesktop(Input, Clipboard, WindowTree, Frames, MapEvents, Pixels, Co
                 self.environment["XAUTHORITY"] = cookie[0]
             self.environment["DISPLAY"] = self.display_name
 
-    def _connect_x11(self):
-        """python-xlib reads the display's cookie from this process's environment alone."""
+    def connect_x11(self):
+        """A new connection to the desktop's X display; python-xlib reads the display's cookie
+        from this process's environment alone."""
         if "XAUTHORITY" not in self.environment:
             return Display(self.display_name)
         saved = os.environ.get("XAUTHORITY")

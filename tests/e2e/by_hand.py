@@ -8,6 +8,8 @@ it; under one (openbox), the box on the frame is clicked.
 
 import time
 
+from Xlib import X, protocol
+
 from desktop import DRAW, SHOW, crop, wait_until
 from layout import (
     CLIENT_SIZES,
@@ -77,7 +79,7 @@ class User:
             DRAW,
         )
         # a manager that maps a frame before it moves it to its place shows it twice
-        manager = self.desktop.window_manager
+        manager = self.desktop.window_manager or self.desktop.compositor
         if not (manager and manager.maps_frames_before_placing):
             places = self.desktop.places_since_shown(self.desktop.frame_of(window))
             assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
@@ -249,3 +251,82 @@ class User:
     def windows_shown(self):
         """Every window the program has shown since its start."""
         return self.desktop.windows_mapped()
+
+
+def answers_pings(desktop, window, times):
+    """Pings the program through its window (EWMH's _NET_WM_PING) and waits for each answer: once
+    it has answered twice, it has handled the events it had before the first ping and what they
+    queued in it."""
+    # a connection of the test's own hears the answers, which Qt sends to the root for those who
+    # listen to its structure's changes
+    listener = desktop.connect_x11()
+    try:
+        root = listener.screen().root
+        root.change_attributes(event_mask=X.StructureNotifyMask)
+        listener.sync()
+        ping, protocols = desktop.atom("_NET_WM_PING"), desktop.atom("WM_PROTOCOLS")
+        for serial in range(1, times + 1):
+            window.send_event(
+                protocol.event.ClientMessage(
+                    window=window, client_type=protocols,
+                    data=(32, [ping, serial, window.id, 0, 0]),
+                ),
+                event_mask=0,
+            )
+            desktop.x.sync()
+
+            def answered():
+                while listener.pending_events():
+                    event = listener.next_event()
+                    if (event.type == X.ClientMessage and event.client_type == protocols
+                            and list(event.data[1][:2]) == [ping, serial]):
+                        return True
+                return False
+
+            wait_until(answered, "the program to answer a ping", SHOW, interval=0.005)
+    finally:
+        listener.close()
+
+
+def manager_has_answered(desktop):
+    """Shows a window of the test's own and waits until the manager has framed it: the manager
+    handles requests in order, so it has then handled those made before."""
+    probe = desktop.root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+    probe.map()
+    desktop.x.sync()
+    try:
+        wait_until(lambda: desktop.frame_of(probe) != probe, "the manager to frame a probe", SHOW)
+    finally:
+        probe.destroy()
+        desktop.x.sync()
+
+
+def move_by_the_manager(desktop, window, by):
+    """Asks the manager to move the window, as a task bar or a pager does (EWMH's
+    _NET_MOVERESIZE_WINDOW, the inside's place given); returns where its inside then stands."""
+    left, top = desktop.geometry(window)[:2]
+    dropped = (left + by[0], top + by[1])
+    static_gravity, x_and_y, from_a_pager = 10, 3 << 8, 2 << 12
+    request = protocol.event.ClientMessage(
+        window=window,
+        client_type=desktop.atom("_NET_MOVERESIZE_WINDOW"),
+        data=(32, [static_gravity | x_and_y | from_a_pager, *dropped, 0, 0]),
+    )
+    desktop.root.send_event(
+        request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
+    )
+    desktop.x.sync()
+    wait_until(lambda: desktop.geometry(window)[:2] == dropped, "the manager to move it", SHOW)
+    return dropped
+
+
+def expect_kept(desktop, window, title, dropped):
+    # The program has handled the moves and whatever they made it ask the manager, and the
+    # manager, which handles requests in order, has answered those before the test's own.
+    answers_pings(desktop, window, 2)
+    manager_has_answered(desktop)
+    places = desktop.places_since_shown(desktop.frame_of(window))
+    assert desktop.geometry(window)[:2] == dropped, (
+        f"{title!r} went back from {dropped} to {desktop.geometry(window)[:2]}; its frame took"
+        f" {places}"
+    )

@@ -2,7 +2,7 @@
 must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
 
 import pytest
-from by_hand import APPLICATION_CLASS
+from by_hand import APPLICATION_CLASS, expect_kept
 from desktop import SHOW, WINDOW_MANAGERS, crop, under, wait_until
 from layout import (
     CLIENT_SIZES,
@@ -14,7 +14,7 @@ from layout import (
     QUESTIONNAIRE,
     RESULT,
 )
-from Xlib import X, Xatom, display, protocol
+from Xlib import X, Xatom, protocol
 
 UNDER_EACH_WINDOW_MANAGER = under(WINDOW_MANAGERS)
 # the managers that let a hand resize a window and maximise it
@@ -109,54 +109,6 @@ def set_state(desktop, window, *states):
         request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
     )
     desktop.x.sync()
-
-
-def answers_pings(desktop, window, times):
-    """Pings the program through its window (EWMH's _NET_WM_PING) and waits for each answer: once
-    it has answered twice, it has handled the events it had before the first ping and what they
-    queued in it."""
-    # a connection of the test's own hears the answers, which Qt sends to the root for those who
-    # listen to its structure's changes
-    listener = display.Display(desktop.environment["DISPLAY"])
-    try:
-        root = listener.screen().root
-        root.change_attributes(event_mask=X.StructureNotifyMask)
-        listener.sync()
-        ping, protocols = desktop.atom("_NET_WM_PING"), desktop.atom("WM_PROTOCOLS")
-        for serial in range(1, times + 1):
-            window.send_event(
-                protocol.event.ClientMessage(
-                    window=window, client_type=protocols,
-                    data=(32, [ping, serial, window.id, 0, 0]),
-                ),
-                event_mask=0,
-            )
-            desktop.x.sync()
-
-            def answered():
-                while listener.pending_events():
-                    event = listener.next_event()
-                    if (event.type == X.ClientMessage and event.client_type == protocols
-                            and list(event.data[1][:2]) == [ping, serial]):
-                        return True
-                return False
-
-            wait_until(answered, "the program to answer a ping", SHOW, interval=0.005)
-    finally:
-        listener.close()
-
-
-def manager_has_answered(desktop):
-    """Shows a window of the test's own and waits until the manager has framed it: the manager
-    handles requests in order, so it has then handled those made before."""
-    probe = desktop.root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
-    probe.map()
-    desktop.x.sync()
-    try:
-        wait_until(lambda: desktop.frame_of(probe) != probe, "the manager to frame a probe", SHOW)
-    finally:
-        probe.destroy()
-        desktop.x.sync()
 
 
 def drag_by_its_title_bar(desktop, window, by):
@@ -283,23 +235,15 @@ def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, 
 
 
 @under(
-    [pytest.param(name, title, id=f"{kind}-{name}")
-     for name in WINDOW_MANAGERS for kind, title in (("intro", INTRO), ("questionnaire", QUESTIONNAIRE))],
+    [pytest.param(name, title, id=f"{kind}-{name}") for name in WINDOW_MANAGERS
+     for kind, title in (("intro", INTRO), ("questionnaire", QUESTIONNAIRE))],
     also=["title"],
 )
 def test_a_window_the_user_moves_stays_where_it_was_put(user, desktop, title):
     window = user.open_intro() if title == INTRO else user.open_questionnaire()[1]
     user.painted(window)
     dropped = drag_by_its_title_bar(desktop, window, (-120, -100))
-    # The program has handled the moves and whatever they made it ask the manager, and the
-    # manager, which handles requests in order, has answered those before the test's own.
-    answers_pings(desktop, window, 2)
-    manager_has_answered(desktop)
-    places = desktop.places_since_shown(desktop.frame_of(window))
-    assert desktop.geometry(window)[:2] == dropped, (
-        f"{title!r} went back from {dropped} to {desktop.geometry(window)[:2]}; its frame took"
-        f" {places}"
-    )
+    expect_kept(desktop, window, title, dropped)
 
 
 def test_the_toolkits_options_on_the_command_line_are_not_obeyed(desktop, program_path, logs):
