@@ -73,6 +73,10 @@ private:
 // Once the manager has shown the window and told its frame's sides, moves the window so that its
 // whole frame is centred, where the manager placed it otherwise (told the sides only after the
 // map, or ignored the centre gravity); once per showing, so a window the user moves stays put.
+// Shown on KWin 5.27's XWayland (Debian 12, Qt 6.4) and mutter 48's (Debian 13, Qt 6.8); without
+// it test_the_intro_as_the_compositor_has_it[kwin-xcb] fails. Left in place after its first
+// check, test_a_window_the_user_moves_stays_where_it_was_put fails under openbox and late-frame,
+// test_on_xwayland_a_window_the_compositor_moves_stays_where_it_was_put on mutter and kwin-xcb.
 class CentreOnceFramed : public QObject, public QAbstractNativeEventFilter {
 public:
     CentreOnceFramed(QWidget* window, const X11Session& session)
@@ -192,6 +196,9 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
         return handle ? handle->frameMargins() : QMargins();
     }
     // Without a manager there is no frame; most managers centre it themselves (ShowFrameCentred).
+    // Asked before the map, shown on openbox 3.6 and mutter 43's XWayland (Debian 12, Qt 6.4):
+    // without it test_under_each_window_manager_the_walk_ends_by_the_results_close_box[openbox]
+    // and test_the_intro_as_the_compositor_has_it[mutter] fail.
     if (session->placement != FramePlacement::AskFrameFirst) return {};
     const auto id = static_cast<xcb_window_t>(window->winId());
     const qreal ratio = window->devicePixelRatioF();
@@ -210,7 +217,10 @@ QMargins FrameMarginsBeforeShowing(QWidget* window) {
                    reinterpret_cast<const char*>(&request));
     xcb_flush(session->connection);
     // The window manager answers at once; a busy one is not waited for long, and nothing the
-    // user does is handled meanwhile.
+    // user does is handled meanwhile. Shown on openbox 3.6 (Debian 12, Qt 6.4): without the wait
+    // the sides are not yet told at the map, and under openbox both
+    // test_under_each_window_manager_the_walk_ends_by_the_results_close_box and
+    // test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame fail.
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return ReadFrameExtents(*session, id, ratio, margins) ? margins : QMargins();
@@ -243,7 +253,10 @@ void ShowFrameCentred(QWidget* window, const std::function<void()>& show) {
     xcb_connection_t* connection = session->connection;
     // Centre gravity: the manager puts the frame's centre at the centre of the window's place.
     // Qt writes WM_NORMAL_HINTS, with a gravity of its own, just before it maps the window; with
-    // the server held, the manager reads them only once the centre gravity is in them.
+    // the server held, the manager reads them only once the centre gravity is in them. Shown on
+    // Qt 6.4 with xfwm4 4.18 and the tests' late-frame manager (Debian 12): without the hold the
+    // window jumps once, and test_under_each_window_manager_the_walk_ends_by_the_results_close_box
+    // fails under both.
     xcb_grab_server(connection);
     show();
     const auto id = static_cast<xcb_window_t>(window->winId());

@@ -58,10 +58,18 @@ X11Session Ask(xcb_connection_t* connection) {
         name = QByteArray(static_cast<const char*>(xcb_get_property_value(named.get())),
                           xcb_get_property_value_length(named.get()));
     }
+    // By name, as no manager publishes whether it honours the Motif hints. Shown on xfwm4 4.18:
+    // with a fixed size it offers no maximise, and under xfwm4 both
+    // test_the_intros_edges_cannot_be_dragged_while_the_questionnaires_can and
+    // test_a_maximised_window_keeps_its_controls_in_place fail.
     session.managerHonoursMotifResize = name == "Xfwm4";
     session.placement = FramePlacement::CentreGravity;
-    // The X server is XWayland where the program runs on X11 inside a Wayland session.
+    // The X server is taken for XWayland where the session hands down a Wayland socket: its
+    // manager names itself as on X11 (mutter, KWin) and places windows otherwise.
     const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // openbox by name, as nothing in EWMH says how a manager applies a window's gravity, and it
+    // moves a centre-gravity frame down by half its title bar (shown on openbox 3.6; the tests
+    // that fail without asking it first are named in nativeborder_unix.cpp).
     if (name == "Openbox" || xwayland) {
         const auto supported =
             Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);
