@@ -2,7 +2,8 @@
 Wayland, where Qt draws its own title bar and borders; and the compositors of KDE Plasma's and
 GNOME's own sessions, KWin and mutter, where the program chooses for itself as it does for their
 users: natively on KWin, which frames it, and on mutter's XWayland, where mutter frames it as
-on GNOME's X11 session; and on KWin's XWayland, for a user who tells Qt to use X11."""
+on GNOME's X11 session; and on KWin's XWayland, for a user who tells Qt to use X11. On the
+compositors' XWayland, a window the compositor moves stays where it was put."""
 
 import re
 from pathlib import Path

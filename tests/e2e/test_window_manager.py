@@ -1,5 +1,6 @@
 """The program under real window managers, and what a user may give it or paste into it that it
-must not obey: the intro's fixed border, which still maximises, and the toolkit's options."""
+must not obey: the intro's fixed border, which still maximises, a window dragged elsewhere, and
+the toolkit's options."""
 
 import pytest
 from by_hand import APPLICATION_CLASS, expect_kept
