@@ -29,7 +29,7 @@ RECT FrameAround(HWND handle, const RECT& client) {
 void SetSingleBorder(QWidget* window) {
     const HWND handle = HandleOf(window);
     // Keyboard snapping still resizes a window without sizing edges; never below its design. No
-    // test fails without it: Wine, where the tests run project1.exe, snaps no window.
+    // test fails without it: Wine, where the tests run the Windows program, snaps no window.
     window->setMinimumSize(window->size());
     // Qt keeps the caption and its boxes; only the sizing edges go and the maximise box stays.
     const DWORD style = StyleOf(handle, GWL_STYLE);
