@@ -95,7 +95,16 @@ class Form:
         raise SystemExit(f"{name}: no element for a {kind}")
 
     def section(self, shown):
-        controls = "\n".join(self.control(widget, 3) for widget in self.window.findall("widget"))
+        # a label stands just before the control it names, so a narrow page shows them together
+        widgets = self.window.findall("widget")
+        buddies = {text(widget, "buddy", "cstring"): widget for widget in widgets}
+        ordered = []
+        for widget in widgets:
+            if widget.get("name") in buddies:
+                ordered.append(buddies[widget.get("name")])
+            if not text(widget, "buddy", "cstring"):
+                ordered.append(widget)
+        controls = "\n".join(self.control(widget, 3) for widget in ordered)
         if self.focusable != self.tab_stops:
             raise SystemExit(f"{self.name}: the controls' order {self.focusable} is not the "
                              f"form's tab order {self.tab_stops}")

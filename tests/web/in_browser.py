@@ -167,6 +167,8 @@ class Page:
         actions.perform()
 
     def click_on(self, element):
+        """A click at the element's centre, scrolled into view first as a person scrolls to it."""
+        self.browser.execute_script("arguments[0].scrollIntoView({block: 'nearest'})", element)
         left, top, width, height = self.rect(element)
         self.click((left + width / 2, top + height / 2))
 
