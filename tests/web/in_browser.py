@@ -204,6 +204,10 @@ class Page:
     def paste(self, text):
         self.browser.execute_script(PASTE, text)
 
-    def save_screenshot(self, path):
+    def save_screenshot(self, path, window=None):
+        """The screen as shown, or only the window's element where one is given."""
         path.parent.mkdir(parents=True, exist_ok=True)
-        self.browser.save_screenshot(str(path))
+        if window:
+            self.browser.find_element("id", window["id"]).screenshot(str(path))
+        else:
+            self.browser.save_screenshot(str(path))

@@ -90,7 +90,7 @@ def check_fits_phone(page):
 @pytest.mark.parametrize("sheet", SHEETS, ids=lambda sheet: sheet.name)
 def test_walk_by_pointer(page, sheet, screenshots):
     intro = page.window(INTRO)
-    page.save_screenshot(screenshots / f"desktop-{sheet.name}-intro.png")
+    page.save_screenshot(screenshots / f"desktop-{sheet.name}-intro.png", intro)
     page.click_on(page.control(intro, "Button1"))
     questionnaire = page.window(QUESTIONNAIRE)
     page.click_on(page.control(questionnaire, "Edit1"))
@@ -100,11 +100,12 @@ def test_walk_by_pointer(page, sheet, screenshots):
     for number in sheet.ticked:
         page.click_on(page.control(questionnaire, f"CheckBox{number}").find_element(
             "css selector", "input"))
-    page.save_screenshot(screenshots / f"desktop-{sheet.name}-questionnaire.png")
+    page.save_screenshot(screenshots / f"desktop-{sheet.name}-questionnaire.png",
+                         questionnaire)
     page.click_on(page.control(questionnaire, "Button1"))
 
     result = page.window(RESULT)
-    page.save_screenshot(screenshots / f"desktop-{sheet.name}-result.png")
+    page.save_screenshot(screenshots / f"desktop-{sheet.name}-result.png", result)
     assert result_texts(page, result) == expected_texts(sheet)
     page.click_on(page.control(result, "Button1"))
     assert page.ended() == ENDED
