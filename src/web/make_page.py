@@ -91,7 +91,8 @@ class Form:
                     f'{inside}\n{pad}</fieldset>')
         if kind == "QWidget":
             inside = "\n".join(self.control(child, depth + 1) for child in widget.findall("widget"))
-            return f'{pad}<div class="placed frame-client" id="{element_id}">\n{inside}\n{pad}</div>'
+            return (f'{pad}<div class="placed frame-client" id="{element_id}">\n'
+                    f'{inside}\n{pad}</div>')
         raise SystemExit(f"{name}: no element for a {kind}")
 
     def section(self, shown):

@@ -14,7 +14,9 @@ const boxes = [...questionnaire.querySelectorAll("input[type=checkbox]")];
 const edits = [...questionnaire.querySelectorAll("input[type=text]")];
 
 // The core's texts are C strings in its memory, the sheet's texts UTF-8 written into its buffers.
-const core = Project1Core().then((module) => {
+const loading = typeof Project1Core === "function"
+  ? Project1Core() : Promise.reject(new Error("project1-core.js did not load"));
+const core = loading.then((module) => {
   for (const box of boxes) {
     const statement = module._project1_statement_text(Number(box.dataset.number));
     box.nextElementSibling.textContent = module.UTF8ToString(statement);

@@ -13,7 +13,8 @@ from sheets import SHEETS
 
 ENDED = "project1 has ended.\nStart again"
 DESKTOP = (1280, 1024)
-PHONES = [pytest.param((320, 568), id="320x568"), pytest.param((360, 740), id="360x740"), pytest.param((740, 360), id="360x740-turned"),
+PHONES = [pytest.param((320, 568), id="320x568"),
+          pytest.param((360, 740), id="360x740"), pytest.param((740, 360), id="360x740-turned"),
           pytest.param((390, 844), id="390x844"), pytest.param((844, 390), id="390x844-turned")]
 # what a phone asks of its text and of everything a finger presses, in CSS pixels
 SMALLEST_TEXT = 16
@@ -241,7 +242,8 @@ def test_the_close_box_ends_the_program(page, title):
     page.click_on(page.browser.find_element("css selector", f"#{window['id']} .close"))
     assert page.ended() == ENDED
     # the questionnaire's close box scores nothing: no result was ever made
-    scored = page.browser.execute_script("return 'total' in document.getElementById('Form3').dataset")
+    scored = page.browser.execute_script(
+        "return 'total' in document.getElementById('Form3').dataset")
     assert scored == (title == RESULT)
 
 
