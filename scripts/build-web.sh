@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 action=build
 for argument in "$@"; do
     case "$argument" in
-        --test) action=test ;;
+        --test) action="test" ;;
         *)
             echo "usage: $0 [--test]" >&2
             exit 2
