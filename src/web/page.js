@@ -24,7 +24,7 @@ const core = loading.then((module) => {
   document.documentElement.dataset.state = "running";
   return module;
 }, (error) => {
-  stop("project1 could not be loaded.", String(error && error.message || error));
+  stop("failed", "project1 could not be loaded.", String(error && error.message || error));
   throw error;
 });
 
@@ -55,17 +55,17 @@ function show(form) {
   form.querySelector(".client button, .client input").focus();
 }
 
-function stop(message, detail = "") {
+function stop(state, message, detail = "") {
   for (const form of [intro, questionnaire, result]) form.hidden = true;
   endMessage.textContent = message;
   endDetail.textContent = detail;
   end.hidden = false;
   // the message, not the button, takes the focus: a held Enter must not start the program again
   endMessage.focus();
-  document.documentElement.dataset.state = detail ? "failed" : "ended";
+  document.documentElement.dataset.state = state;
 }
 
-const endProgram = () => stop("project1 has ended.");
+const endProgram = () => stop("ended", "project1 has ended.");
 
 // Every action runs on click, the last event of a press or a tap: what the page shows next
 // never receives the rest of the press that ended a window.
