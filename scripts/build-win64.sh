@@ -16,7 +16,7 @@ else
 fi
 
 qt_host_version
-qt_features_off win64
+qt_features_off
 compiler=x86_64-w64-mingw32-g++-posix
 compiler_version="$($compiler --version | head -n 1) $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake

@@ -7,7 +7,7 @@
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
 #   reprotest  building a release's Debian package twice and comparing the two (release-deb.sh)
 #   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
-#   web     the program for web browsers: Debian's Qt source built with emscripten (build-web.sh)
+#   web     the web page: the score core built with Debian's emscripten (build-web.sh)
 #   webtest walking the web page through in headless Chromium (build-web.sh --test)
 #   debian-root  making a pristine Debian root to run a command in (debian-root.sh)
 set -euo pipefail
@@ -56,13 +56,10 @@ reprotest=(
 installed=(
     xvfb dbus-daemon xdotool xclip desktop-file-utils appstream "${test_drivers[@]}"
 )
-web=(
-    cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
-    qt6-base-dev qt6-base-dev-tools emscripten
-    # the page carries Liberation Sans, as the desktop resolves Arial
-    fonts-liberation
-)
-webtest=(chromium chromium-driver python3 python3-selenium "${test_drivers[@]}")
+# the score core for WebAssembly, and the page's windows made from the forms
+web=(cmake ninja-build emscripten python3)
+# Chromium shows the page in the forms' face, as the desktop resolves Arial
+webtest=(chromium chromium-driver python3 python3-selenium fonts-liberation "${test_drivers[@]}")
 debian_root=(debootstrap)
 
 packages=()

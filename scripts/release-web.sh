@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The web page of a release, made by scripts/release.sh in a pristine Debian 13 root lent the cache
-# where the Qt for WebAssembly is kept (scripts/debian-root.sh --cache): the source tarball unpacked
+# The web page of a release, made by scripts/release.sh on this machine: the source tarball unpacked
 # twice and the page built in each, the second in another folder, locale, time zone and umask, and
 # each build's folder (what a static host serves) packed as project1-VERSION-web.tar.gz.
 #   SOURCE_DATE_EPOCH=SECONDS bash scripts/release-web.sh TARBALL FOLDER

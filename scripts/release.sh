@@ -88,9 +88,8 @@ remade "$(basename "$exe")" "$exe" "$work/win64-second/project1-$version/build/w
 echo "== the Windows program walked through under Wine"
 (cd "$work/win64-first/project1-$version" && bash scripts/build-win64.sh --test)
 
-echo "== the web page, built twice from the tarball in a pristine Debian 13 root"
-bash scripts/debian-root.sh --cache --import "$tarball" --export "$work/web" trixie \
-    "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH bash scripts/release-web.sh $tarball $work/web"
+echo "== the web page, built twice from the tarball"
+bash scripts/release-web.sh "$tarball" "$work/web"
 page=$output/project1-$version-web.tar.gz
 cp "$work/web/first/$(basename "$page")" "$page"
 remade "$(basename "$page")" "$page" "$work/web/second/$(basename "$page")"

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """What the static Qts cost: each one's configure and build time as its build recorded them, its
-installed size, and the weight of the programs built with it (the Windows program's bytes, the
-web program's .wasm raw and compressed), with what the largest parts of each are: the .wasm's code
-and data, and in either program the fonts and PNG pictures it carries.
+installed size, and the weight of the Windows program built with it, beside the web page's core
+(its .wasm raw and compressed), with what the largest parts of each are: the .wasm's code and
+data, and in either the fonts and PNG pictures it carries.
 
     /usr/bin/python3 bench/builds/builds_bench.py [--cache DIR] [--exe FILE] [--wasm FILE]
 
@@ -174,14 +174,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cache", type=Path, default=default_cache())
     parser.add_argument("--exe", type=Path, default=Path("build/win64/project1.exe"))
-    parser.add_argument("--wasm", type=Path, default=Path("build/web/project1.wasm"))
+    parser.add_argument("--wasm", type=Path, default=Path("build/web/project1-core.wasm"))
     options = parser.parse_args()
 
     for name, fields in qt_builds(options.cache):
         print(name)
         for field in ("source", "features off", "configure", "build", "installed size"):
             print(f"  {field:>14}: {fields.get(field, '(not recorded)')}")
-    programs = (("Windows program", options.exe), ("web program", options.wasm))
+    programs = (("Windows program", options.exe), ("web page's core", options.wasm))
     for label, path in programs:
         print(f"{label:>16}: " + (weights(path) if path.exists() else f"{path} is not built"))
     for label, path in programs:

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """What the web page costs a visitor: its files as a server sends them, compressed, and the time
-from navigation to the intro's first paint in headless Chromium on 127.0.0.1.
+from navigation to the intro's first paint, and to the score core's being ready, in headless
+Chromium on 127.0.0.1.
 
     PYTHONPATH=tests:tests/web /usr/bin/python3 bench/web/page_bench.py --page build/web
 
 Each run opens the page in a fresh browser profile with the HTTP cache off, so every run fetches
-and compiles the program anew; the page marks the first animation frame in which the intro's
-canvas holds a drawn pixel, on the page's own clock (zero at navigation).
+and compiles the core anew; both times are on the page's own clock (zero at navigation): the
+browser's first contentful paint, and the moment the page marks itself running.
 """
 
 import argparse
@@ -23,30 +24,17 @@ try:
 except ImportError:
     brotli = None
 
-# Run in the page before its own scripts: once a shown window's canvas holds a drawn pixel, the
-# time of that animation frame on the page's clock, in milliseconds.
-INTRO_PAINTED = """
-(() => {
-  const drawn = (canvas) => {
-    if (!canvas || !canvas.width || !canvas.height) return false;
-    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    for (let alpha = 3; alpha < pixels.length; alpha += 4) if (pixels[alpha]) return true;
-    return false;
-  };
-  const look = (time) => {
-    const host = document.getElementById("qt-shadow-container");
-    const shown = host && host.shadowRoot
-      ? [...host.shadowRoot.querySelectorAll(".qt-window")].filter(
-          (element) => element.style.display === "block")
-      : [];
-    if (shown.some((element) => drawn(element.querySelector("canvas.qt-window-content")))) {
-      globalThis.introPainted = time;
-    } else {
-      requestAnimationFrame(look);
-    }
-  };
-  requestAnimationFrame(look);
-})();
+# Run in the page before its own scripts: when the page marks itself running, on its clock.
+CORE_READY = """
+new MutationObserver(() => {
+  if (document.documentElement.dataset.state === "running" && !globalThis.coreReady) {
+    globalThis.coreReady = performance.now();
+  }
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ["data-state"]});
+"""
+FIRST_PAINT = """
+const paint = performance.getEntriesByName("first-contentful-paint")[0];
+return paint && globalThis.coreReady ? [paint.startTime, globalThis.coreReady] : null;
 """
 
 
@@ -67,10 +55,11 @@ def first_paint(folder, server_url):
     try:
         browser.execute_cdp_cmd("Network.enable", {})
         browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": INTRO_PAINTED})
+        browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CORE_READY})
         browser.get(server_url)
-        return wait_until(lambda: browser.execute_script("return window.introPainted"),
-                          "the intro's first paint", PAGE) / 1000
+        times = wait_until(lambda: browser.execute_script(FIRST_PAINT),
+                           "the first paint and the core", PAGE)
+        return [time / 1000 for time in times]
     finally:
         browser.quit()
 
@@ -91,14 +80,16 @@ def main():
     if not brotli:
         print("(python3-brotli is not installed: no brotli column)")
 
-    times = []
+    runs = []
     with PageServer(options.page) as server:
         for _ in range(options.runs):
             with tempfile.TemporaryDirectory() as folder:
-                times.append(first_paint(Path(folder), server.url))
-    print(f"navigation to the intro's first paint, {options.runs} runs: "
-          f"median {statistics.median(times):.3f} s, min {min(times):.3f} s, "
-          f"max {max(times):.3f} s")
+                runs.append(first_paint(Path(folder), server.url))
+    for index, what in enumerate(("the intro's first paint", "the core ready")):
+        times = [run[index] for run in runs]
+        print(f"navigation to {what}, {options.runs} runs: "
+              f"median {statistics.median(times):.3f} s, min {min(times):.3f} s, "
+              f"max {max(times):.3f} s")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the scripts that build a static Qt for another platform from Debian's own qt6-base
-# source (build-win64.sh, build-web.sh): each such Qt is built once into the project's cache,
+# Sourced by the script that builds a static Qt for another platform from Debian's own qt6-base
+# source (build-win64.sh): each such Qt is built once into the project's cache,
 # in a folder named by a key of everything it was built from, and reused by every later run.
 # The script sources it first of all, as "$(dirname "$0")/lib/qt-build.sh": from then on it runs
 # in the tree's top folder ($source_dir) and stops at the first failure, saying where.
@@ -27,13 +27,13 @@ qt_libraries_and_modules=(
     -no-feature-xml
 )
 
-# qt_features_off PLATFORM: sets qt_features_off to configure's -no-feature-NAME for each feature
-# that scripts/lib/qt-features.txt turns off on PLATFORM (win64 or web), in the list's order.
+# qt_features_off: sets qt_features_off to configure's -no-feature-NAME for each feature that
+# scripts/lib/qt-features.txt turns off, in the list's order.
 qt_features_off() {
     # a line the list cannot be read by stops the script, as a substitution's failure does
     local options
-    options=$(awk -v platform="$1" '
-        $1 == "off" && ($3 == "both" || $3 == platform) { print "-no-feature-" $2 }
+    options=$(awk '
+        $1 == "off" { print "-no-feature-" $2 }
         $1 != "off" && $1 != "keep" && $1 !~ /^#/ && NF > 0 {
             print "qt-features.txt: line " NR " is neither off nor keep" > "/dev/stderr"; exit 1 }
     ' scripts/lib/qt-features.txt)

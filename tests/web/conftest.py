@@ -8,10 +8,9 @@ import shutil
 from pathlib import Path
 
 import pytest
+from axe import axe_script
 from in_browser import Page, PageServer, start_chromium
 from options import required_option
-
-REFERENCES = Path(__file__).resolve().parent / "references"
 
 
 def pytest_addoption(parser):
@@ -28,6 +27,7 @@ def page_folder(request):
 @pytest.fixture(scope="session")
 def browser(tmp_path_factory):
     driver = start_chromium(tmp_path_factory.mktemp("chromium"))
+    driver.set_script_timeout(60)
     try:
         yield driver
     finally:
@@ -42,13 +42,13 @@ def server(page_folder):
 
 @pytest.fixture
 def page(browser, server):
-    """The page loaded afresh, the program in it started."""
+    """The page loaded afresh in a desktop browser's window."""
     return Page(browser, server.url).open()
 
 
 @pytest.fixture
 def page_without_wasm(browser, page_folder, tmp_path):
-    """The page served from a copy of the folder that lacks the program's .wasm."""
+    """The page served from a copy of the folder that lacks the core's .wasm."""
     folder = tmp_path / "page"
     shutil.copytree(page_folder, folder, ignore=shutil.ignore_patterns("*.wasm"))
     with PageServer(folder) as serving:
@@ -56,9 +56,5 @@ def page_without_wasm(browser, page_folder, tmp_path):
 
 
 @pytest.fixture(scope="session")
-def references(request):
-    """Reference pictures of the result window. Qt draws the window's inside itself, so the
-    pictures hold for any Chromium; the title bar, drawn by the browser, is left out."""
-    if not request.config.getoption("--update-references"):
-        assert REFERENCES.is_dir(), "no references; make them: --update-references"
-    return REFERENCES
+def axe():
+    return axe_script()

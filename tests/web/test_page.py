@@ -1,150 +1,261 @@
-"""The program in its web page, walked through as a user would in a browser: the intro's button,
-the questionnaire filled in with the pointer and the keyboard, the result read back against a
-reference picture, the program's end as the page tells it, and a page that cannot load."""
+"""The program's web page walked through in headless Chromium as a user does: by pointer and by
+keyboard in a desktop browser, by touch on phones upright and turned. Every result is read against
+the tests' own table (sheets.py), each window's controls against its form, and each window is
+checked by axe-core; a picture of every window is left in the output folder."""
 
 import pytest
+from axe import violations
+from in_browser import Page, emulate_screen, stop_emulating
 
-from layout import (CLIENT_SIZES, DONE_BUTTON, FIRST_FRAME_BOXES, INTRO, INTRO_BUTTON,
-                    QUESTIONNAIRE, RESULT, RESULT_BUTTON, SECOND_FRAME_BOXES, centre, tick_box)
-from sheets import SHEETS, check_result_reads
+from layout import (CLIENT_SIZES, FIRST_FRAME_BOXES, INTRO, QUESTIONNAIRE, RESULT,
+                    SECOND_FRAME_BOXES, designed_rectangles)
+from sheets import SHEETS
+
+ENDED = "project1 has ended.\nStart again"
+DESKTOP = (1280, 1024)
+PHONES = [pytest.param((320, 568), id="320x568"),
+          pytest.param((360, 740), id="360x740"), pytest.param((740, 360), id="360x740-turned"),
+          pytest.param((390, 844), id="390x844"), pytest.param((844, 390), id="390x844-turned")]
+# what a phone asks of its text and of everything a finger presses, in CSS pixels
+SMALLEST_TEXT = 16
+SMALLEST_TARGET = 44
+
+# Every element of the shown window that shows text, or that a finger presses: where it stands,
+# its text's size, and whether it is a target.
+PARTS = """
+const window = [...document.querySelectorAll("section.window")].find((w) => !w.hidden);
+const parts = [...window.querySelectorAll(
+  ".title, .close, .label, legend, .edit, .button, .check, .statement")];
+return {scrollWidth: document.documentElement.scrollWidth, innerWidth,
+        parts: parts.map((e) => {
+          const r = e.getBoundingClientRect();
+          return {id: e.id || e.className || e.tagName, left: r.left, right: r.right,
+                  width: r.width, height: r.height,
+                  size: parseFloat(getComputedStyle(e).fontSize),
+                  target: e.matches(".close, .edit, .button, .check")};
+        })};
+"""
 
 
-def check_designed_and_centred(page, window):
-    assert window.client[2:] == CLIENT_SIZES[window.title], window.title
-    # the whole window, with the title bar and border that Qt draws in the page, in the middle
-    left, top, width, height = window.frame
-    page_width, page_height = page.viewport()
-    assert abs(left + width / 2 - page_width / 2) <= 1, (window.title, window.frame)
-    assert abs(top + height / 2 - page_height / 2) <= 1, (window.title, window.frame)
+@pytest.fixture
+def phone(browser, server, request):
+    """The page on a phone of the parameter's size: its browser, its screen, its touch."""
+    width, height = request.param
+    emulate_screen(browser, width, height, ratio=3, phone=True)
+    try:
+        yield Page(browser, server.url).open()
+    finally:
+        stop_emulating(browser)
 
 
-def picture_in_page(page, window, path, margin=24):
-    """The window with its title bar and a margin of the page around it, for a person to see."""
-    left, top, width, height = window.frame
-    page.park_pointer()
-    page.photograph((left - margin, top - margin, width + 2 * margin, height + 2 * margin)).save(path)
+@pytest.fixture
+def screenshots(output):
+    folder = output / "screenshots"
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
 
 
-def walk_to_the_questionnaire(page, screenshots=None):
+def result_texts(page, result):
+    return [page.control(result, name).get_property("textContent")
+            for name in ("Label2", "Label3", "Button1")]
+
+
+def expected_texts(sheet):
+    return [sheet.sentence, sheet.verdict, sheet.button]
+
+
+def reach(page, title, press):
+    """The window of that title, reached from the intro with nothing entered, by press()."""
+    window = page.window(INTRO)
+    for step, name in ((QUESTIONNAIRE, "Button1"), (RESULT, "Button1")):
+        if window["title"] == title:
+            break
+        press(page.control(window, name))
+        window = page.window(step)
+    return window
+
+
+def check_fits_phone(page):
+    """Nothing of the shown window lies past the screen's sides, its text is large enough to read
+    and everything a finger presses is large enough to hit."""
+    laid_out = page.browser.execute_script(PARTS)
+    width = laid_out["innerWidth"]
+    assert laid_out["scrollWidth"] <= width
+    for part in laid_out["parts"]:
+        assert part["left"] >= 0 and part["right"] <= width + 0.5, part
+        assert part["size"] >= SMALLEST_TEXT, part
+        if part["target"]:
+            assert part["width"] >= SMALLEST_TARGET and part["height"] >= SMALLEST_TARGET, part
+
+
+@pytest.mark.parametrize("sheet", SHEETS, ids=lambda sheet: sheet.name)
+def test_walk_by_pointer(page, sheet, screenshots):
     intro = page.window(INTRO)
-    check_designed_and_centred(page, intro)
-    if screenshots:
-        picture_in_page(page, intro, screenshots / "web-intro.png")
-    page.click_in(intro, INTRO_BUTTON.centre)
+    page.save_screenshot(screenshots / f"desktop-{sheet.name}-intro.png", intro)
+    page.click_on(page.control(intro, "Button1"))
     questionnaire = page.window(QUESTIONNAIRE)
-    page.wait_until_gone(INTRO)
-    check_designed_and_centred(page, questionnaire)
-    return questionnaire
-
-
-def fill_in(page, questionnaire, sheet):
-    # the name's edit has the focus once the window is shown; Tab goes on to the Elo's
+    page.click_on(page.control(questionnaire, "Edit1"))
     page.type(sheet.engine_name)
-    page.press("tab")
+    page.click_on(page.control(questionnaire, "Edit2"))
     page.type(sheet.elo)
     for number in sheet.ticked:
-        page.click_in(questionnaire, centre(tick_box(number)))
+        page.click_on(page.control(questionnaire, f"CheckBox{number}").find_element(
+            "css selector", "input"))
+    page.save_screenshot(screenshots / f"desktop-{sheet.name}-questionnaire.png",
+                         questionnaire)
+    page.click_on(page.control(questionnaire, "Button1"))
 
-
-def show_the_result(page, press):
-    press()
     result = page.window(RESULT)
-    page.wait_until_gone(QUESTIONNAIRE)
-    check_designed_and_centred(page, result)
-    return result
+    page.save_screenshot(screenshots / f"desktop-{sheet.name}-result.png", result)
+    assert result_texts(page, result) == expected_texts(sheet)
+    page.click_on(page.control(result, "Button1"))
+    assert page.ended() == ENDED
+    assert page.seen()["violations"] == []
 
 
-def check_result(page, result, sheet, screenshots, references, update_references, name):
-    def take():
-        page.park_pointer()
-        return page.photograph(result.client)
-
-    check_result_reads(sheet, references, update_references,
-                       screenshots / f"web-result-{name}.png", take)
-
-
-def check_ended(page):
-    assert page.exit_code() == 0
-    assert not page.windows()
-    assert page.notice() == "project1 has ended.\n\nStart again"
-
-
-@pytest.mark.parametrize("sheet", SHEETS, ids=[sheet.name for sheet in SHEETS])
-def test_the_result_shows_the_score_and_its_button_ends_the_program(
-    page, sheet, screenshots, references, update_references
-):
-    pictured = screenshots if sheet is SHEETS[1] else None
-    questionnaire = walk_to_the_questionnaire(page, pictured)
-    fill_in(page, questionnaire, sheet)
-    if pictured:
-        picture_in_page(page, questionnaire, screenshots / "web-questionnaire.png")
-    result = show_the_result(page, lambda: page.click_in(questionnaire, DONE_BUTTON.centre))
-    check_result(page, result, sheet, screenshots, references, update_references, sheet.name)
-    if pictured:
-        picture_in_page(page, result, screenshots / "web-result.png")
-
-    page.click_in(result, RESULT_BUTTON.centre)
-    check_ended(page)
-
-
-def test_a_keyboard_user_goes_from_the_intro_to_the_end(
-    page, screenshots, references, update_references
-):
-    sheet = SHEETS[2]
-    page.window(INTRO)
-    # the intro's button has the focus; Space presses a button, as on the desktop
-    page.press("space")
-    page.window(QUESTIONNAIRE)
-    page.type(sheet.engine_name)
-    page.press("tab")
-    page.type(sheet.elo)
-    # Enter in an edit presses no button
-    page.press("enter")
-    # Tab walks the boxes, the first frame's and then the second's, and ends on the button
-    for number in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES:
-        page.press("tab")
-        if number in sheet.ticked:
-            page.press("space")
-    assert page.find(QUESTIONNAIRE)
-    page.press("tab")
-    result = show_the_result(page, lambda: page.press("space"))
-    check_result(page, result, sheet, screenshots, references, update_references, "keyboard")
-    page.press("space")
-    check_ended(page)
-
-
-def test_a_pasted_name_keeps_its_first_line(page, screenshots, references, update_references):
+def test_walk_by_keyboard(page):
     sheet = SHEETS[1]
-    questionnaire = walk_to_the_questionnaire(page)
-    page.paste(f"{sheet.engine_name}\nwhat came on the next line")
-    page.press("tab")
-    page.type(sheet.elo)
-    for number in sheet.ticked:
-        page.click_in(questionnaire, centre(tick_box(number)))
-    result = show_the_result(page, lambda: page.click_in(questionnaire, DONE_BUTTON.centre))
-    check_result(page, result, sheet, screenshots, references, update_references, "paste")
-
-
-def test_closing_the_result_by_its_box_ends_the_program_and_it_starts_again(page):
-    questionnaire = walk_to_the_questionnaire(page)
-    result = show_the_result(page, lambda: page.click_in(questionnaire, DONE_BUTTON.centre))
-    page.click_centre_of(result.close_box)
-    check_ended(page)
-
-    page.click_centre_of(page.element("again"))
     page.window(INTRO)
-    assert page.state() == "running"
+    assert page.focused_id() == "Form1-Button1"
+    page.press("enter")
+    page.window(QUESTIONNAIRE)
+    visited = []
+    while not visited or visited[-1] != "Form2-Button1":
+        visited.append(page.focused_id())
+        if visited[-1] == "Form2-Edit1":
+            page.type(sheet.engine_name)
+        elif visited[-1] == "Form2-Edit2":
+            page.type(sheet.elo)
+        elif visited[-1] in {f"Form2-CheckBox{number}" for number in sheet.ticked}:
+            page.press("space")
+        if visited[-1] != "Form2-Button1":
+            page.press("tab")
+        assert len(visited) < 40, visited
+    boxes = [f"Form2-CheckBox{number}" for number in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
+    assert visited == ["Form2-Edit1", "Form2-Edit2", *boxes, "Form2-Button1"]
+    page.press("enter")
+
+    result = page.window(RESULT)
+    assert page.focused_id() == "Form3-Button1"
+    assert result_texts(page, result) == expected_texts(sheet)
+    page.press("enter")
+    assert page.ended() == ENDED
 
 
-def test_closing_the_intro_by_its_box_ends_the_program(page):
+@pytest.mark.parametrize("phone", PHONES, indirect=True)
+def test_walk_by_touch(phone, screenshots, request):
+    page, sheet = phone, SHEETS[3]
+    name = request.node.callspec.id
     intro = page.window(INTRO)
-    # a window of fixed size offers no maximise, only its close box
-    assert intro.title_bar_buttons == 1
-    page.click_centre_of(intro.close_box)
-    check_ended(page)
+    check_fits_phone(page)
+    page.save_screenshot(screenshots / f"phone-{name}-intro.png")
+    page.tap_on(page.control(intro, "Button1"))
+
+    questionnaire = page.window(QUESTIONNAIRE)
+    for edit, text in (("Edit1", sheet.engine_name), ("Edit2", sheet.elo)):
+        page.tap_on(page.control(questionnaire, edit))
+        assert page.focused_id() == f"Form2-{edit}"
+        page.type_on_screen_keyboard(text)
+    for number in sheet.ticked:
+        # the statement's words, not the box: the whole row is the box's label
+        page.tap_on(page.control(questionnaire, f"CheckBox{number}").find_element(
+            "css selector", ".statement"))
+    check_fits_phone(page)
+    page.browser.execute_script("scrollTo(0, 0)")
+    page.save_screenshot(screenshots / f"phone-{name}-questionnaire.png")
+    page.tap_on(page.control(questionnaire, "Button1"))
+
+    result = page.window(RESULT)
+    check_fits_phone(page)
+    page.save_screenshot(screenshots / f"phone-{name}-result.png")
+    assert result_texts(page, result) == expected_texts(sheet)
+    # the tap that ends the program is over, its click included, and pressed nothing after it
+    page.tap_on(page.control(result, "Button1"))
+    assert page.ended() == ENDED
+    assert page.seen()["clicks"][-1] == "Form3-Button1"
+    assert page.state() == "ended"
+    assert page.seen()["violations"] == []
 
 
-def test_a_page_that_cannot_load_its_program_says_so(page_without_wasm):
+@pytest.mark.parametrize("title", [INTRO, QUESTIONNAIRE, RESULT])
+def test_controls_stand_where_the_form_places_them(page, title):
+    window = reach(page, title, page.click_on)
+    left, top, width, height = window["client"]
+    assert (width, height) == CLIENT_SIZES[title]
+    section = page.rect(page.browser.find_element("id", window["id"]))
+    page_width, page_height = page.browser.execute_script("return [innerWidth, innerHeight]")
+    assert abs(section[0] + section[2] / 2 - page_width / 2) <= 1
+    assert abs(section[1] + section[3] / 2 - page_height / 2) <= 1
+    for name, designed in designed_rectangles(title).items():
+        shown = page.rect(page.control(window, name))
+        shown = (shown[0] - left, shown[1] - top, shown[2], shown[3])
+        # the result centres its labels on the window's width, as the desktop does
+        sides = (1, 3) if title == RESULT and name.startswith("Label") else (0, 1, 2, 3)
+        assert all(abs(shown[side] - designed[side]) <= 2 for side in sides), (name, shown)
+
+
+@pytest.mark.parametrize("size", [pytest.param(DESKTOP, id="desktop"),
+                                  pytest.param((360, 740), id="phone")])
+@pytest.mark.parametrize("title", [INTRO, QUESTIONNAIRE, RESULT])
+def test_axe_finds_nothing_wrong(browser, server, axe, title, size):
+    width, height = size
+    emulate_screen(browser, width, height, ratio=1 if size == DESKTOP else 3,
+                   phone=size != DESKTOP)
+    try:
+        page = Page(browser, server.url).open()
+        reach(page, title, page.click_on)
+        assert violations(browser, axe) == []
+    finally:
+        stop_emulating(browser)
+
+
+MARKUP = '<b>x</b><img src=x onerror="document.title=\'taken\'">'
+
+
+@pytest.mark.parametrize("how, name, kept, sentence", [
+    pytest.param("type", MARKUP, MARKUP, f"{MARKUP} scored 1260 Quib Points!",
+                 id="markup-shown-as-typed"),
+    pytest.param("paste", "Deep Lousy 1.0\nits second line\n", "Deep Lousy 1.0",
+                 "Deep Lousy 1.0 scored 1260 Quib Points!", id="paste-keeps-the-first-line"),
+    pytest.param("paste", "Crashy\r\nAgain", "Crashy", "Crashy scored 1260 Quib Points!",
+                 id="paste-of-windows-lines"),
+    pytest.param("type", "  Blank  ", "  Blank  ", "  Blank   scored 1260 Quib Points!",
+                 id="blanks-kept"),
+])
+def test_the_name_is_shown_as_entered(page, how, name, kept, sentence):
+    questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
+    edit = page.control(questionnaire, "Edit1")
+    page.click_on(edit)
+    page.paste(name) if how == "paste" else page.type(name)
+    assert edit.get_property("value") == kept
+    page.click_on(page.control(questionnaire, "Button1"))
+    result = page.window(RESULT)
+    label = page.control(result, "Label2")
+    assert label.get_property("textContent") == sentence
+    assert label.get_property("childElementCount") == 0
+    assert page.browser.title == "project1"
+
+
+@pytest.mark.parametrize("title", [INTRO, QUESTIONNAIRE, RESULT])
+def test_the_close_box_ends_the_program(page, title):
+    window = reach(page, title, page.click_on)
+    page.click_on(page.browser.find_element("css selector", f"#{window['id']} .close"))
+    assert page.ended() == ENDED
+    # the questionnaire's close box scores nothing: no result was ever made
+    scored = page.browser.execute_script(
+        "return 'total' in document.getElementById('Form3').dataset")
+    assert scored == (title == RESULT)
+
+
+def test_start_again_starts_the_program_afresh(page):
+    window = reach(page, RESULT, page.click_on)
+    page.click_on(page.control(window, "Button1"))
+    page.ended()
+    page.click_on(page.browser.find_element("id", "again"))
+    assert page.window(INTRO)["title"] == INTRO
+
+
+def test_a_page_without_its_core_says_so(page_without_wasm):
     page_without_wasm.wait_for_state("failed")
-    assert page_without_wasm.notice().startswith("project1 could not be loaded.")
-    assert not page_without_wasm.windows()
+    assert page_without_wasm.browser.find_element("id", "end-message").text == (
+        "project1 could not be loaded.")
