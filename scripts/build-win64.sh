@@ -5,7 +5,7 @@
 # Then, with Wine installed and a display to show it on, the program is started under Wine.
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools
-# shellcheck source=scripts/lib/qt-build.sh
+# shellcheck source=scripts/lib/qt-build.sh  # the path is made at run time
 source "$(dirname "$0")/lib/qt-build.sh"
 qt_action run --no-run=build --test=test -- "$@"
 

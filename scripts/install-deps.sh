@@ -10,8 +10,9 @@
 #   web     the program for web browsers: Debian's Qt source built with emscripten (build-web.sh)
 #   webtest walking the web page through in headless Chromium (build-web.sh --test)
 #   debian-root  making a pristine Debian root to run a command in (debian-root.sh)
+#   lint    the linters of the test command: shell scripts, Python files and src/ (lint.sh)
 set -euo pipefail
-# shellcheck source=scripts/lib/host.sh
+# shellcheck source=scripts/lib/host.sh  # the path is made at run time
 source "$(dirname "$0")/lib/host.sh"
 
 # what several groups share
@@ -64,6 +65,7 @@ web=(
 )
 webtest=(chromium chromium-driver python3 python3-selenium "${test_drivers[@]}")
 debian_root=(debootstrap)
+lint=(shellcheck python3-pyflakes clang-tidy)
 
 packages=()
 for group in "${@:-native}"; do
@@ -76,9 +78,10 @@ for group in "${@:-native}"; do
         web) packages+=("${web[@]}") ;;
         webtest) packages+=("${webtest[@]}") ;;
         debian-root) packages+=("${debian_root[@]}") ;;
+        lint) packages+=("${lint[@]}") ;;
         *)
             echo "usage: bash scripts/install-deps.sh [native | win64 | wine | reprotest" \
-                "| installed | web | webtest | debian-root]..." >&2
+                "| installed | web | webtest | debian-root | lint]..." >&2
             exit 2
             ;;
     esac

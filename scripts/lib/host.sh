@@ -1,10 +1,6 @@
-# shellcheck shell=bash
+# shellcheck shell=bash  # sourced, so it has no #! line to say so
 # Sourced by the scripts for what they do alike on this machine: where the project keeps what it
 # makes once, the lock that makes one run wait for another, the Debian release, apt, and root.
-
-# what is made once and kept for every clone and run: static Qts, Debian roots, a Wine prefix
-# shellcheck disable=SC2034  # for the sourcing script
-host_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
 
 # host_lock FILE: takes the lock of FILE on descriptor 9, waiting while another run holds it.
 host_lock() {
@@ -16,6 +12,10 @@ host_unlock() {
     flock -u 9
     exec 9>&-
 }
+
+# what is made once and kept for every clone and run: static Qts, Debian roots, a Wine prefix
+# shellcheck disable=SC2034  # for the sourcing script
+host_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
 
 # host_release FIELD: a field of this machine's /etc/os-release, e.g. VERSION_CODENAME (bookworm).
 host_release() {
@@ -30,7 +30,6 @@ host_apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 # host_as_root: sets as_root to what runs a command as root, nothing for root and sudo for a user
 # who has it; fails where neither is at hand.
 host_as_root() {
-    # shellcheck disable=SC2034  # for the sourcing script
     as_root=()
     [[ $(id -u) -ne 0 ]] || return 0
     command -v sudo >/dev/null || return 1

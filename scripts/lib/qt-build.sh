@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash  # sourced, so it has no #! line to say so
 # Sourced by the scripts that build a static Qt for another platform from Debian's own qt6-base
 # source (build-win64.sh, build-web.sh): each such Qt is built once into the project's cache,
 # in a folder named by a key of everything it was built from, and reused by every later run.
@@ -53,7 +53,6 @@ qt_host_version() {
 # qt_action DEFAULT OPTION=ACTION... -- ARGUMENT...: sets action to the ACTION of the script's
 # option among the ARGUMENTs, or to DEFAULT without one; any other argument stops it with its usage.
 qt_action() {
-    # shellcheck disable=SC2034  # for the sourcing script
     action=$1
     shift
     local -A actions=()
