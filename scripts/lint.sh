@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# The linters of the test command, each failing on its first finding: shellcheck on every shell
-# script, pyflakes on every Python file, and clang-tidy with .clang-tidy's checks on src/, over the
-# ci preset's build, which it configures and builds for the compile commands and generated headers.
-# A finding is fixed or disabled on its own line with the reason beside it, never for a whole file.
-#   bash scripts/lint.sh [shellcheck | pyflakes | clang-tidy]...    (no name: all three)
+# The linters of the test command, each failing on any finding: shellcheck on every shell script,
+# pyflakes on every Python file, the Markdown files' names of the tree's files, folders and script
+# options checked against the tree (tests/docs/check_doc_paths.py), and clang-tidy with
+# .clang-tidy's checks on src/, over the ci preset's build, which it configures and builds for the
+# compile commands and generated headers. A finding is fixed or disabled on its own line with the
+# reason beside it, never for a whole file.
+#   bash scripts/lint.sh [shellcheck | pyflakes | docs | clang-tidy]...    (no name: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/tree.sh
 
 linters=("${@:-shellcheck}")
-[[ $# -gt 0 ]] || linters+=(pyflakes clang-tidy)
+[[ $# -gt 0 ]] || linters+=(pyflakes docs clang-tidy)
 for linter in "${linters[@]}"; do
     case $linter in
-        shellcheck | pyflakes | clang-tidy) ;;
+        shellcheck | pyflakes | docs | clang-tidy) ;;
         *)
-            echo "usage: bash scripts/lint.sh [shellcheck | pyflakes | clang-tidy]..." >&2
+            echo "usage: bash scripts/lint.sh [shellcheck | pyflakes | docs | clang-tidy]..." >&2
             exit 2
             ;;
     esac
@@ -45,6 +47,9 @@ for linter in "${linters[@]}"; do
             ;;
         pyflakes)
             /usr/bin/python3 -m pyflakes "${python_files[@]}"
+            ;;
+        docs)
+            /usr/bin/python3 tests/docs/check_doc_paths.py
             ;;
         clang-tidy)
             cmake --preset ci >/dev/null
