@@ -101,7 +101,6 @@ if ! host_as_root; then
 fi
 
 echo "== Installing ${#missing[@]} packages and what they need: ${missing[*]}"
-apt=("${as_root[@]}" "${host_apt[@]}")
-"${apt[@]}" update
-"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+host_apt_update
+"${as_root[@]}" "${host_apt[@]}" install -y --no-install-recommends "${missing[@]}"
 echo "== Installed: ${missing[*]}"

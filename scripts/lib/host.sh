@@ -23,9 +23,30 @@ host_release() {
 }
 
 # apt-get asking nothing, and waiting up to ten minutes for another apt, such as an unattended
-# upgrade, to let go of its lock
-# shellcheck disable=SC2034  # for the sourcing script
-host_apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+# upgrade, to let go of dpkg's lock
+host_apt_wait=600
+host_apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$host_apt_wait")
+
+# host_apt_update: apt-get update as root (after host_as_root), waiting as long for another apt to
+# let go of the package lists' lock, which DPkg::Lock::Timeout does not cover: apt takes it with
+# fcntl, which flock cannot wait on, so the update is tried again while the lock is what fails it.
+host_apt_update() {
+    local errors deadline=$((SECONDS + host_apt_wait))
+    errors=$(mktemp)
+    # apt's own English, to tell its lock from its other failures
+    until "${as_root[@]}" env LC_ALL=C "${host_apt[@]}" update 2>"$errors"; do
+        cat "$errors" >&2
+        if ! grep -q 'Could not get lock /var/lib/apt/lists/lock' "$errors" ||
+            ((SECONDS >= deadline)); then
+            rm -f "$errors"
+            return 1
+        fi
+        echo "== waiting for another apt to let go of the package lists" >&2
+        sleep 5
+    done
+    cat "$errors" >&2
+    rm -f "$errors"
+}
 
 # host_as_root: sets as_root to what runs a command as root, nothing for root and sudo for a user
 # who has it; fails where neither is at hand.
