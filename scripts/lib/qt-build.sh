@@ -10,7 +10,6 @@ trap 'echo "$qt_script: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 # shellcheck disable=SC2034  # for the sourcing script
 source_dir=$PWD
-# shellcheck source=scripts/lib/host.sh
 source scripts/lib/host.sh
 
 # Configure options that every static Qt of ours shares. Each script puts them into its own list
