@@ -58,9 +58,10 @@ for linter in "${linters[@]}"; do
             src=$PWD/src/
             mapfile -t sources < <(/usr/bin/python3 -c '
 import json, os, sys
-src = sys.argv[1]
+src = os.path.join(os.path.realpath(sys.argv[1]), "")
 entries = json.load(open("build/ci/compile_commands.json"))
-print("\n".join(sorted({e["file"] for e in entries if os.path.realpath(e["file"]).startswith(src)})))
+files = {entry["file"] for entry in entries if os.path.realpath(entry["file"]).startswith(src)}
+print("\n".join(sorted(files)))
 ' "$src")
             # the folder as a regular expression, a dot in its path taken as a dot
             header_filter="^${src//./\\.}"

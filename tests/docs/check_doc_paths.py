@@ -1,9 +1,10 @@
 """Checks that what the Markdown files of the tree name is there, so that a rename or removal that
 leaves a doc behind fails the test command: each path of the tree (`scripts/run.sh`, a link's
-target, src/platform/ in prose), each file named alone (`tform.h`: some file of the tree has that
-name), and each option given to a script of the tree (`bash scripts/run.sh --xvfb`: the option
-stands in the script's text; a pytest run's options in the tests' conftest.py files).
-Placeholders match anything: VERSION, MAJOR.MINOR, <name>, unitN, qt-*, {h,cpp}.
+target and the heading it points to, src/platform/ in prose), each file named alone (`tform.h`:
+some file of the tree has that name), and each option given to a script of the tree
+(`bash scripts/run.sh --xvfb`: the option stands in the script's text; a pytest run's options in
+the tests' conftest.py files). Placeholders match anything: VERSION, MAJOR.MINOR, <name>, unitN,
+qt-*, {h,cpp}.
 
     /usr/bin/python3 tests/docs/check_doc_paths.py [ROOT]
 """
@@ -41,7 +42,7 @@ def tree_files(root):
 def expansions(name):
     """The names a doc's name stands for: braces expanded, placeholders made globs."""
     pieces = re.split(r"\{([^{}]*)\}", name)
-    choices = [[piece] if index % 2 == 0 else piece.split(",") for index, piece in enumerate(pieces)]
+    choices = [piece.split(",") if index % 2 else [piece] for index, piece in enumerate(pieces)]
     for combination in itertools.product(*choices):
         yield PLACEHOLDER.sub("*", "".join(combination))
 
@@ -72,6 +73,15 @@ def lines_of(markdown):
         yield number, line, fenced or line.startswith("    ")
 
 
+def anchors(markdown):
+    """The anchors of a Markdown file's headings, as GitHub makes them."""
+    return {
+        re.sub(r"[^\w\- ]", "", line.lstrip("#").strip().lower()).replace(" ", "-")
+        for _, line, code in lines_of(markdown)
+        if line.startswith("#") and not code
+    }
+
+
 def check(root):
     files = tree_files(root)
     names = {path.name for path in files}
@@ -85,16 +95,20 @@ def check(root):
                 stale.append(f"{where}:{number}: {what}")
 
             targets = LINK.findall(line)
-            for target in targets:
-                target = target.split("#", 1)[0]
-                if not target or re.match(r"[a-z]+:", target):
+            for link in targets:
+                target, _, anchor = link.partition("#")
+                if re.match(r"[a-z]+:", target):
                     continue
-                if not (markdown.parent / target).exists():
+                linked = markdown.parent / target if target else markdown
+                if not linked.exists():
                     fail(f"the link's target {target} is not there")
+                elif anchor and linked.suffix == ".md" and anchor not in anchors(linked):
+                    name = linked.resolve().relative_to(root.resolve())
+                    fail(f"{name} has no heading for #{anchor}")
 
             for word in WORD.findall(line):
                 word = word.rstrip(".:,").removeprefix("./")
-                if word in targets or word.startswith(("-", "~", "$", "/", "http")) or "://" in word:
+                if word in targets or word.startswith(("-", "~", "$", "/")) or "://" in word:
                     continue
                 if is_tree_path(word, top_level):
                     if not any(exists(root, name) for name in expansions(word)):
