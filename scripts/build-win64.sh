@@ -5,7 +5,7 @@
 # Then, with Wine installed and a display to show it on, the program is started under Wine.
 #   --no-run  only builds it
 #   --test    builds it and walks it through under Wine, installing Wine and the test tools
-# shellcheck source=scripts/lib/qt-build.sh
+# shellcheck source=scripts/lib/qt-build.sh  # the path is made at run time
 source "$(dirname "$0")/lib/qt-build.sh"
 qt_action run --no-run=build --test=test -- "$@"
 
@@ -16,7 +16,7 @@ else
 fi
 
 qt_host_version
-qt_features_off
+qt_feature_options "$qt_version"
 compiler=x86_64-w64-mingw32-g++-posix
 compiler_version="$($compiler --version | head -n 1) $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
@@ -28,12 +28,8 @@ qt_options=(
     "${qt_no_samples[@]}"
     # Qt 6.4.2's Gui builds its DirectWrite font database only along with Direct2D: no -no-direct2d
     -no-opengl -no-dbus -no-icu -no-glib
-    "${qt_libraries_and_modules[@]}"
-    # Debian's source leaves out the tablet header that MinGW lacks
-    -no-feature-tabletevent
-    # unused sections dropped at the program's link (a static Qt's default, said here)
-    -gc-binaries
-    "${qt_features_off[@]}"
+    "${qt_libraries[@]}"
+    "${qt_feature_options[@]}"
 )
 toolchain_text=$(cat "$toolchain")
 key=$(printf '%s\n' "$qt_package_version" "$compiler_version" "${qt_options[*]}" "$toolchain_text" |

@@ -80,6 +80,7 @@ host_unlock
 run=$(mktemp -d "$roots/run-$release.XXXXXX")
 root=$run/root
 mounted=()
+# shellcheck disable=SC2317  # run by the EXIT trap below, which shellcheck 0.9 does not follow
 cleanup() {
     local status=$?
     # whatever the command left running inside (a display, a bus) would keep the mounts busy
@@ -94,7 +95,8 @@ cleanup() {
         for proc in /proc/[0-9]*; do
             [[ $(readlink "$proc/root" 2>/dev/null) == "$root" ]] && left=true && break
         done
-        $left && sleep 0.1 || break
+        if ! $left; then break; fi
+        sleep 0.1
     done
     local index
     for ((index = ${#mounted[@]} - 1; index >= 0; index--)); do

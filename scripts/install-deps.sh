@@ -10,8 +10,9 @@
 #   web     the web page: the score core built with Debian's emscripten (build-web.sh)
 #   webtest walking the web page through in headless Chromium (build-web.sh --test)
 #   debian-root  making a pristine Debian root to run a command in (debian-root.sh)
+#   lint    the linters of the test command: shell scripts, Python files and src/ (lint.sh)
 set -euo pipefail
-# shellcheck source=scripts/lib/host.sh
+# shellcheck source=scripts/lib/host.sh  # the path is made at run time
 source "$(dirname "$0")/lib/host.sh"
 
 # what several groups share
@@ -61,6 +62,7 @@ web=(cmake ninja-build emscripten python3)
 # Chromium shows the page in the forms' face, as the desktop resolves Arial
 webtest=(chromium chromium-driver python3 python3-selenium fonts-liberation "${test_drivers[@]}")
 debian_root=(debootstrap)
+lint=(shellcheck python3-pyflakes clang-tidy)
 
 packages=()
 for group in "${@:-native}"; do
@@ -73,9 +75,10 @@ for group in "${@:-native}"; do
         web) packages+=("${web[@]}") ;;
         webtest) packages+=("${webtest[@]}") ;;
         debian-root) packages+=("${debian_root[@]}") ;;
+        lint) packages+=("${lint[@]}") ;;
         *)
             echo "usage: bash scripts/install-deps.sh [native | win64 | wine | reprotest" \
-                "| installed | web | webtest | debian-root]..." >&2
+                "| installed | web | webtest | debian-root | lint]..." >&2
             exit 2
             ;;
     esac
@@ -95,7 +98,6 @@ if ! host_as_root; then
 fi
 
 echo "== Installing ${#missing[@]} packages and what they need: ${missing[*]}"
-apt=("${as_root[@]}" "${host_apt[@]}")
-"${apt[@]}" update
-"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+host_apt_update
+"${as_root[@]}" "${host_apt[@]}" install -y --no-install-recommends "${missing[@]}"
 echo "== Installed: ${missing[*]}"

@@ -14,7 +14,7 @@ set -euo pipefail
 tarball=$(realpath "$1")
 output=$(realpath -m "$2")
 scripts=$(dirname "$(realpath "$0")")
-# shellcheck source=scripts/lib/host.sh
+# shellcheck source=scripts/lib/host.sh  # the path is made at run time
 source "$scripts/lib/host.sh"
 release=$(host_release VERSION_ID)
 work=$(mktemp -d /tmp/release-deb.XXXXXX)

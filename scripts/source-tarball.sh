@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/tree.sh
-# shellcheck source=scripts/lib/archive.sh
+# shellcheck source=scripts/lib/archive.sh  # the path is made at run time
 source scripts/lib/archive.sh
 
 [[ $# -eq 1 && -n ${SOURCE_DATE_EPOCH:-} ]] || {

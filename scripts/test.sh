@@ -7,12 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/tree.sh
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh native lint
 
 echo "== clang-format"
 # the files are found without git, so a tree unpacked from an archive is checked the same
 find . "${tree_left_out_find[@]}" -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 clang-format --dry-run --Werror
+# the linters, clang-tidy over the ci preset's build, which it makes for that
+bash scripts/lint.sh
 
 # each a workflow of CMakePresets.json: configure, build and test
 for preset in ci fuzz asan; do

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash  # sourced, so it has no #! line to say so
 # Sourced by the scripts that pack a release's archives (source-tarball.sh, release-web.sh).
 # archive_tar_gz FOLDER NAME ARCHIVE [TAR OPTION...]: writes FOLDER's files as ARCHIVE, a .tar.gz
 # whose one top folder is NAME, the same bytes wherever and by whomever it is made: members sorted

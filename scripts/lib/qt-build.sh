@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash  # sourced, so it has no #! line to say so
 # Sourced by the script that builds a static Qt for another platform from Debian's own qt6-base
 # source (build-win64.sh): each such Qt is built once into the project's cache,
 # in a folder named by a key of everything it was built from, and reused by every later run.
@@ -10,35 +10,46 @@ trap 'echo "$qt_script: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 # shellcheck disable=SC2034  # for the sourcing script
 source_dir=$PWD
-# shellcheck source=scripts/lib/host.sh
 source scripts/lib/host.sh
 
 # Configure options that every static Qt of ours shares. Each script puts them into its own list
 # where they always stood: a Qt's cache key is made of that list's text, in its order.
 # shellcheck disable=SC2034  # for the sourcing script
 qt_no_samples=(-nomake tests -nomake examples)
-# Qt's own copies of the libraries it needs, none for images the program never shows, and none of
-# the modules it does not use
+# Qt's own copies of the libraries it needs, and none for images the program never shows
 # shellcheck disable=SC2034  # for the sourcing script
-qt_libraries_and_modules=(
+qt_libraries=(
     -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -qt-harfbuzz -qt-freetype
     -qt-doubleconversion
-    -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
-    -no-feature-xml
 )
 
-# qt_features_off: sets qt_features_off to configure's -no-feature-NAME for each feature that
-# scripts/lib/qt-features.txt turns off, in the list's order.
-qt_features_off() {
-    # a line the list cannot be read by stops the script, as a substitution's failure does
+# qt_feature_options VERSION: sets qt_feature_options to configure's options for the Qt VERSION
+# (6.4.2: the lines for all and for 6.4) from scripts/lib/qt-features.txt, in the list's order:
+# -no-feature-NAME for each off line, -NAME for each on line. A line whose columns it cannot read,
+# or a feature both off and kept for one Qt, stops the script.
+qt_feature_options() {
     local options
-    options=$(awk '
-        $1 == "off" { print "-no-feature-" $2 }
-        $1 != "off" && $1 != "keep" && $1 !~ /^#/ && NF > 0 {
-            print "qt-features.txt: line " NR " is neither off nor keep" > "/dev/stderr"; exit 1 }
+    options=$(awk -v qt="$(cut -d. -f1-2 <<<"$1")" '
+        function fail(why) {
+            print "qt-features.txt: line " NR ": " why ": " $0 > "/dev/stderr"; failed = 1; exit 1 }
+        /^#/ || NF == 0 { next }
+        $1 != "off" && $1 != "on" && $1 != "keep" { fail("the action is neither off, on nor keep") }
+        $2 !~ /^[a-z0-9_-]+$/ { fail("no feature name") }
+        $3 != "all" && $3 !~ /^[0-9]+\.[0-9]+$/ { fail("the Qt is neither all nor a MAJOR.MINOR") }
+        NF > 3 && $4 !~ /^#/ { fail("more than three columns before the #") }
+        $3 != "all" && $3 != qt { next }
+        $1 == "keep" { kept[$2] = NR }
+        $1 != "keep" { made[$2] = NR; line[++count] = ($1 == "off" ? "-no-feature-" : "-") $2 }
+        END {
+            if (failed) exit 1
+            for (feature in kept) if (feature in made) {
+                print "qt-features.txt: " feature " is both turned off (line " made[feature] \
+                    ") and kept (line " kept[feature] ") for Qt " qt > "/dev/stderr"; exit 1 }
+            for (i = 1; i <= count; i++) print line[i]
+        }
     ' scripts/lib/qt-features.txt)
     # shellcheck disable=SC2034  # for the sourcing script
-    mapfile -t qt_features_off <<<"$options"
+    mapfile -t qt_feature_options <<<"$options"
     [[ -n $options ]]
 }
 
@@ -53,7 +64,6 @@ qt_host_version() {
 # qt_action DEFAULT OPTION=ACTION... -- ARGUMENT...: sets action to the ACTION of the script's
 # option among the ARGUMENTs, or to DEFAULT without one; any other argument stops it with its usage.
 qt_action() {
-    # shellcheck disable=SC2034  # for the sourcing script
     action=$1
     shift
     local -A actions=()

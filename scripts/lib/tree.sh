@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash  # sourced, so it has no #! line to say so
 # Sourced by the scripts that copy or walk this tree without git (debian-root.sh, source-tarball.sh,
 # build-package.sh, test.sh): what every such copy or walk leaves out. A path beginning with ./ is
 # the tree's own; a bare name is left out wherever it stands.

@@ -12,7 +12,7 @@ from desktop import REACH, SHOW, wait_until
 from layout import CHECK_BOXES
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib
 
 APPLICATION = "project1"
 # Qt otherwise asks the desktop's settings whether a screen reader runs, and there are none.

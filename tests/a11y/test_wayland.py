@@ -36,7 +36,7 @@ def photograph(desktop, title, file_name):
         take = desktop.photograph_output
     else:
         window = desktop.window_titled(title, SHOW)
-        take = lambda: desktop.capture(desktop.frame_of(window))  # noqa: E731
+        take = lambda: desktop.capture(desktop.frame_of(window))
     held_still(take, "the screen to hold still", SHOW, interval=0.2).save(file_name)
 
 

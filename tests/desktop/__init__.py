@@ -27,3 +27,30 @@ from .timeouts import (
     wait_until,
 )
 from .window_managers import WINDOW_MANAGERS, WindowManager
+
+# what the tests and benchmarks take from here
+__all__ = [
+    "COMMAND",
+    "COMPOSITORS",
+    "Compositor",
+    "DRAW",
+    "EXIT",
+    "PAGE",
+    "REACH",
+    "SCREEN",
+    "SHOW",
+    "VirtualDesktop",
+    "WINDOW_MANAGERS",
+    "WINE_PREFIX",
+    "WINE_SHOW",
+    "WindowManager",
+    "crop",
+    "differing_rows",
+    "held_still",
+    "ink_columns",
+    "is_uniform",
+    "same_pixels",
+    "settled",
+    "under",
+    "wait_until",
+]

@@ -3,6 +3,7 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 
 import shutil
 import subprocess
+import weakref
 from pathlib import Path
 
 from desktop import REACH, SHOW, WINE_PREFIX, wait_until
@@ -93,14 +94,25 @@ def caret_column(desktop, window, edit, take=photograph):
     return box[2]
 
 
-def type_into(desktop, window, edit, text, tries=3):
+# Wine drops now and then the first key that comes while it is still making a newly shown window
+# ready (seen under Debian 12's Wine 8.0): that key alone is pressed again, up to this many times;
+# without it, wine's walks fail now and then at the engine name's first character.
+FIRST_KEY_TRIES = 3
+# the windows of each desktop that have taken a key since they showed, by their X id
+_keyed_windows = weakref.WeakKeyDictionary()
+
+
+def type_into(desktop, window, edit, text):
     """Types text into the focused edit, a rectangle of the window, a character at a time, each
-    once the caret has moved past the one before. Wine may drop a key that comes while it is
-    still making the window ready, so a key that moved no caret is pressed again."""
+    once the caret has moved past the one before. A key that moves no caret fails the test, but for
+    the first key that the window takes after it shows (FIRST_KEY_TRIES)."""
+    keyed = _keyed_windows.setdefault(desktop, set())
     for character in text:
         # read from the painted edit: a window that Wine has only begun to draw is dark all over
         before = wait_until(lambda: caret_column(desktop, window, edit, steady_photograph),
                             f"the caret in {edit}", timeout=SHOW)
+        tries = 1 if window.id in keyed else FIRST_KEY_TRIES
+        keyed.add(window.id)
         for attempt in range(1, tries + 1):
             desktop.type_text(character)
             try:
