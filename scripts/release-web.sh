@@ -13,7 +13,7 @@ set -euo pipefail
 tarball=$(realpath "$1")
 output=$(realpath -m "$2")
 scripts=$(dirname "$(realpath "$0")")
-# shellcheck source=scripts/lib/archive.sh
+# shellcheck source=scripts/lib/archive.sh  # the path is made at run time
 source "$scripts/lib/archive.sh"
 work=$(mktemp -d /tmp/release-web.XXXXXX)
 
