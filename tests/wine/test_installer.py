@@ -222,6 +222,15 @@ def test_installing_gives_the_program_a_start_menu_entry_and_an_uninstall_entry_
     assert unix_path(prefix, link.icon_location).read_bytes() == ICON.read_bytes()
     assert link.icon_index == 0
 
+    # what Installed apps and the Start menu show, for a person to look at
+    start_menu_folder = added[0].parent
+    (logs / "installed.txt").write_text(
+        "wine uninstaller --list:\n" + "".join(f"  {code} {name}\n" for code, name in apps)
+        + f"uninstall entry: {entry}\n"
+        + f"{start_menu_folder.relative_to(prefix)}:\n"
+        + "".join(f"  {path.name}\n" for path in sorted(start_menu_folder.iterdir()))
+        + f"shortcut: {link.local_path} in {link.working_directory}, icon {link.icon_location}\n")
+
     # the program, started as the entry starts it, walked through to its result
     sheet = SHEETS[0]
     with desktop.start(["wine", link.local_path], logs / "installed-program.log") as program:
@@ -237,7 +246,12 @@ def test_installing_gives_the_program_a_start_menu_entry_and_an_uninstall_entry_
 
     assert msiexec(desktop, "/x", str(installer)) == 0
     assert installed_apps(desktop) == []
-    assert left_behind(before, prefix_state(desktop, prefix), prefix) == ([], [])
+    after = prefix_state(desktop, prefix)
+    with open(logs / "installed.txt", "a") as notes:
+        notes.write(f"after the uninstall, new in the prefix: {sorted(after[0] - before[0])}\n"
+                    f"{start_menu_folder.relative_to(prefix)}: "
+                    f"{sorted(path.name for path in start_menu_folder.iterdir())}\n")
+    assert left_behind(before, after, prefix) == ([], [])
     assert mentions_of_the_program(prefix, product_code) == []
 
 
