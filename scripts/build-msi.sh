@@ -21,8 +21,8 @@ epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
 # the namespace of the installer's codes, made once: uuid5 of it and a text is the same everywhere
 uuid_of() {
-    python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
-        CD6741C4-116B-4FC1-A37D-49C3ACCBA530 "$1"
+    python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])))' \
+        CD6741C4-116B-4FC1-A37D-49C3ACCBA530 "$1" | tr a-f A-F
 }
 product_code=$(uuid_of "product $version")
 package_code=$(uuid_of "package $version $epoch $(sha256sum <"$program" | cut -d' ' -f1)")

@@ -186,7 +186,7 @@ def shortcuts(prefix):
     return sorted((prefix / "drive_c").rglob("*.lnk"))
 
 
-def test_installing_gives_the_program_a_start_menu_entry_and_an_uninstall_entry_and_the_uninstall_leaves_nothing(  # noqa: E501
+def test_installed_it_has_a_start_menu_entry_and_an_uninstall_entry_and_leaves_nothing(
     desktop, prefix, installer, program_path, program_version, logs, screenshots, references,
     update_references
 ):
@@ -219,6 +219,7 @@ def test_installing_gives_the_program_a_start_menu_entry_and_an_uninstall_entry_
     assert target.parts[-5:] == ("AppData", "Local", "Programs", "project1", "project1.exe")
     assert unix_path(prefix, target).read_bytes() == program_path.read_bytes()
     assert PureWindowsPath(link.working_directory) == target.parent
+    assert link.icon_location, "the shortcut has no icon of its own"
     assert unix_path(prefix, link.icon_location).read_bytes() == ICON.read_bytes()
     assert link.icon_index == 0
 
