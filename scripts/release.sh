@@ -95,8 +95,9 @@ top=$PWD
 remade "$(basename "$installer")" "$installer" "$work/win64-second/installer.msi"
 
 echo "== the Windows program, and its installer installed, walked through under Wine"
+# pytest takes the option through CTest; written with =, or pytest reads its value as a test path
 (cd "$work/win64-first/project1-$version" &&
-    PYTEST_ADDOPTS="--installer $top/$installer" bash scripts/build-win64.sh --test)
+    PYTEST_ADDOPTS="--installer=$top/$installer" bash scripts/build-win64.sh --test)
 
 echo "== the web page, built twice from the tarball in a pristine Debian 13 root"
 bash scripts/debian-root.sh --cache --import "$tarball" --export "$work/web" trixie \
