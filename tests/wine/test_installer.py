@@ -183,7 +183,10 @@ def test_the_installer_asks_for_no_administrator(installer):
 
 
 def shortcuts(prefix):
-    return sorted((prefix / "drive_c").rglob("*.lnk"))
+    """Every shortcut of the prefix. Wine links each user's Desktop to a Unix folder (the home),
+    which a walk of the prefix does not follow, so the desktops are looked at too."""
+    users = prefix / "drive_c/users"
+    return sorted({*(prefix / "drive_c").rglob("*.lnk"), *users.glob("*/Desktop/*.lnk")})
 
 
 def test_installed_it_has_a_start_menu_entry_and_an_uninstall_entry_and_leaves_nothing(

@@ -43,6 +43,10 @@ def remove_wine_prefix(desktop):
 def own_wine_prefix(desktop, prefix):
     """A new Wine prefix for what the block runs on the desktop; the desktop's own one after."""
     environment = dict(desktop.environment)
+    # Wine links the user's Desktop and Documents to the home: a private one, not the machine's
+    home = prefix.parent / "home"
+    home.mkdir(parents=True, exist_ok=True)
+    desktop.environment["HOME"] = str(home)
     try:
         yield make_wine_prefix(desktop, prefix)
     finally:
