@@ -134,9 +134,13 @@ def prefix_state(desktop, prefix):
 
 
 # Wine's own churn between two states of a prefix, each ignored for its reason:
-# keys that Wine rewrites whenever it starts its display and network drivers (dates, names)
+# keys that Wine rewrites whenever it starts its display and network drivers (dates, names), and
+# that it fills the first time any program draws text (DirectWrite's display settings, the user's
+# fonts), where Windows has them from its setup; seen with Wine 8 (Debian 12)
 REWRITTEN_BY_WINE = (r"system.reg:System\\CurrentControlSet\\Control\\Class\\",
-                     r"system.reg:Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards")
+                     r"system.reg:Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
+                     r"system.reg:Software\\Microsoft\\Avalon.Graphics\\",
+                     r"user.reg:Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts")
 # Windows Installer's empty containers, which Windows has from its first install of anything
 INSTALLER_CONTAINERS = (r"user.reg:Software\\Microsoft\\Installer\\",
                         r"system.reg:Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\")
