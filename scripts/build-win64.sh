@@ -4,13 +4,15 @@
 # into a cache folder outside the clone; every later run reuses it.
 # Then, with Wine installed and a display to show it on, the program is started under Wine.
 #   --no-run  only builds it
-#   --test    builds it and walks it through under Wine, installing Wine and the test tools
+#   --test    builds it and walks it through under Wine, installing Wine and the test tools; the
+#             walk installs it by its installer too (scripts/build-msi.sh, or pytest's --installer)
 # shellcheck source=scripts/lib/qt-build.sh  # the path is made at run time
 source "$(dirname "$0")/lib/qt-build.sh"
 qt_action run --no-run=build --test=test -- "$@"
 
 if [[ $action == test ]]; then
-    bash scripts/install-deps.sh win64 wine
+    # msi: the Wine tests make installers of the program too
+    bash scripts/install-deps.sh win64 wine msi
 else
     bash scripts/install-deps.sh win64
 fi

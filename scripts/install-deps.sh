@@ -5,6 +5,7 @@
 #   native  the build, the program, the tests and the Debian package: the README's two commands
 #   win64   the Windows program: Debian's Qt source built with MinGW-w64 (build-win64.sh)
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
+#   msi     packing the Windows program into its installer, the same bytes twice (build-msi.sh)
 #   reprotest  building a release's Debian package twice and comparing the two (release-deb.sh)
 #   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
 #   web     the web page: the score core built with Debian's emscripten (build-web.sh)
@@ -49,7 +50,15 @@ win64=(
     cmake ninja-build dpkg-dev perl xz-utils debian-archive-keyring time
     qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix mingw-w64-tools
 )
-wine=(wine wine64 "${look[@]}" "${test_desktop[@]}" "${test_drivers[@]}" "${pe_reader[@]}")
+# reading the installer's Start menu shortcut
+lnk_reader=(python3-liblnk)
+wine=(
+    wine wine64 "${look[@]}" "${test_desktop[@]}" "${test_drivers[@]}" "${pe_reader[@]}"
+    "${lnk_reader[@]}"
+)
+# wixl builds the installer, and msibuild sets its package code; faketime holds wixl's clock at
+# the last commit's time, which it stamps into the installer
+msi=(wixl msitools faketime python3)
 # reprotest varies the clock with faketime and the order of files with disorderfs
 reprotest=(
     reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
@@ -70,6 +79,7 @@ for group in "${@:-native}"; do
         native) packages+=("${native[@]}") ;;
         win64) packages+=("${win64[@]}") ;;
         wine) packages+=("${wine[@]}") ;;
+        msi) packages+=("${msi[@]}") ;;
         reprotest) packages+=("${reprotest[@]}") ;;
         installed) packages+=("${installed[@]}") ;;
         web) packages+=("${web[@]}") ;;
@@ -77,7 +87,7 @@ for group in "${@:-native}"; do
         debian-root) packages+=("${debian_root[@]}") ;;
         lint) packages+=("${lint[@]}") ;;
         *)
-            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | reprotest" \
+            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | msi | reprotest" \
                 "| installed | web | webtest | debian-root | lint]..." >&2
             exit 2
             ;;

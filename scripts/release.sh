@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes a release of the committed tree into build/release/: the source tarball, the Debian package
 # for Debian 12 and for Debian 13 (each built in a pristine root of its release), the Windows
-# program, the web page (the folder a static host serves, as one archive) and SHA256SUMS over
-# them. Each is made twice, in other folders, under another locale, time zone and umask (the
-# packages also at another time, with another home and PATH, and in another file order), and the
-# two must be the same bytes; then each is checked as its user takes it.
+# program and its installer, the web page (the folder a static host serves, as one archive) and
+# SHA256SUMS over them. Each is made twice, in other folders, under another locale, time zone and
+# umask (the packages also at another time, with another home and PATH, and in another file
+# order), and the two must be the same bytes; then each is checked as its user takes it.
 #   bash scripts/release.sh
 # Needs root (scripts/debian-root.sh) and a tree with no uncommitted change. Every date in the
 # files is the last commit's.
@@ -85,8 +85,19 @@ exe=$output/project1-$version-win64.exe
 cp "$work/win64-first/project1-$version/build/win64/project1.exe" "$exe"
 remade "$(basename "$exe")" "$exe" "$work/win64-second/project1-$version/build/win64/project1.exe"
 
-echo "== the Windows program walked through under Wine"
-(cd "$work/win64-first/project1-$version" && bash scripts/build-win64.sh --test)
+echo "== the Windows installer, made twice from the program"
+installer=$output/project1-$version-win64.msi
+top=$PWD
+(cd "$work/win64-first/project1-$version" &&
+    bash scripts/build-msi.sh build/win64/project1.exe "$top/$installer")
+(umask 077 && cd "$work/win64-second/project1-$version" && TZ=America/St_Johns \
+    LC_ALL=de_DE.UTF-8 bash scripts/build-msi.sh build/win64/project1.exe ../installer.msi)
+remade "$(basename "$installer")" "$installer" "$work/win64-second/installer.msi"
+
+echo "== the Windows program, and its installer installed, walked through under Wine"
+# pytest takes the option through CTest; written with =, or pytest reads its value as a test path
+(cd "$work/win64-first/project1-$version" &&
+    PYTEST_ADDOPTS="--installer=$top/$installer" bash scripts/build-win64.sh --test)
 
 echo "== the web page, built twice from the tarball"
 bash scripts/release-web.sh "$tarball" "$work/web"
@@ -101,6 +112,6 @@ bash scripts/install-deps.sh webtest
 /usr/bin/python3 -m pytest -q tests/web --page "$work/web-check/project1-$version-web" \
     --output "$work/web-tests"
 
-(cd "$output" && sha256sum -- *.tar.gz *.deb *.exe >SHA256SUMS)
+(cd "$output" && sha256sum -- *.tar.gz *.deb *.exe *.msi >SHA256SUMS)
 echo "== project1 $version in $output, made in $((SECONDS - started)) s:"
 cat "$output/SHA256SUMS"

@@ -22,6 +22,7 @@ from .timeouts import (
     PAGE,
     REACH,
     SHOW,
+    WINE_INSTALL,
     WINE_PREFIX,
     WINE_SHOW,
     wait_until,

@@ -23,6 +23,8 @@ COMMAND = 60
 WINE_SHOW = 60
 # Wine makes a new prefix, setting up a Windows system in it.
 WINE_PREFIX = 360
+# Windows Installer under Wine installs or removes the program, or refuses to.
+WINE_INSTALL = 180
 # The web page fetches, compiles and starts the program, the first time with nothing cached.
 PAGE = 60
 

@@ -1,7 +1,7 @@
 """Fixtures for the Windows program under Wine: one desktop with openbox and one Wine prefix for
 the whole run (a prefix takes some seconds to make), and the program started afresh for every
 test. --program, --program-version, --output and --update-references are those of
-tests/conftest.py."""
+tests/conftest.py; --installer is test_installer.py's."""
 
 import re
 from pathlib import Path
@@ -16,6 +16,7 @@ REFERENCES = Path(__file__).resolve().parent / "references"
 
 def pytest_addoption(parser):
     parser.addoption("--qt-version", help="the Qt (major.minor) that the program was built with")
+    parser.addoption("--installer", help="the program's .msi, made from --program if not given")
 
 
 @pytest.fixture(scope="session")

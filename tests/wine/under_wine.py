@@ -4,6 +4,7 @@ desktop's own, and a hand on the mouse and keyboard slow enough for Qt on Window
 import shutil
 import subprocess
 import weakref
+from contextlib import contextmanager
 from pathlib import Path
 
 from desktop import REACH, SHOW, WINE_PREFIX, wait_until
@@ -14,9 +15,10 @@ from Xlib.ext import xtest
 WINE_PREFIX_SCRIPT = Path(__file__).resolve().parents[2] / "scripts/wine-prefix.sh"
 
 
-def make_wine_prefix(desktop):
-    """A new Wine prefix in the desktop's folder, which every later wine command there uses."""
-    prefix = desktop.folder / "wineprefix"
+def make_wine_prefix(desktop, prefix=None):
+    """A new Wine prefix, in the desktop's folder unless given, which every later wine command
+    there uses."""
+    prefix = prefix or desktop.folder / "wineprefix"
     made = set_up(desktop, ["bash", str(WINE_PREFIX_SCRIPT), str(prefix)], subprocess.PIPE)
     desktop.environment.update(line.split("=", 1) for line in made.stdout.decode().splitlines())
     # a steady caret, so that a test sees each typed character by the change it makes
@@ -36,6 +38,22 @@ def remove_wine_prefix(desktop):
     """Ends the prefix's Wine server and removes the prefix: hundreds of megabytes."""
     subprocess.run(["wineserver", "--kill"], env=desktop.environment, check=False, timeout=SHOW)
     shutil.rmtree(desktop.environment["WINEPREFIX"], ignore_errors=True)
+
+
+@contextmanager
+def own_wine_prefix(desktop, prefix):
+    """A new Wine prefix for what the block runs on the desktop; the desktop's own one after."""
+    environment = dict(desktop.environment)
+    # Wine links the user's Desktop and Documents to the home: a private one, not the machine's
+    home = prefix.parent / "home"
+    home.mkdir(parents=True, exist_ok=True)
+    desktop.environment["HOME"] = str(home)
+    try:
+        yield make_wine_prefix(desktop, prefix)
+    finally:
+        remove_wine_prefix(desktop)
+        desktop.environment.clear()
+        desktop.environment.update(environment)
 
 
 def system32(desktop):
