@@ -42,6 +42,7 @@ __all__ = [
     "SHOW",
     "VirtualDesktop",
     "WINDOW_MANAGERS",
+    "WINE_INSTALL",
     "WINE_PREFIX",
     "WINE_SHOW",
     "WindowManager",
