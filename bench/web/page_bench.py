@@ -1,23 +1,35 @@
 #!/usr/bin/python3
 """What the web page costs a visitor: its files as a server sends them, compressed, and the time
 from navigation to the intro's first paint, and to the score core's being ready, in headless
-Chromium on 127.0.0.1.
+Chromium on 127.0.0.1; with --lighthouse, also Lighthouse's scores and metrics of the page.
 
-    PYTHONPATH=tests:tests/web /usr/bin/python3 bench/web/page_bench.py --page build/web
+    PYTHONPATH=tests:tests/web /usr/bin/python3 bench/web/page_bench.py --page build/web \
+        [--lighthouse]
 
 Each run opens the page in a fresh browser profile with the HTTP cache off, so every run fetches
 and compiles the core anew; both times are on the page's own clock (zero at navigation): the
 browser's first contentful paint, and the moment the page marks itself running.
+
+--lighthouse runs Lighthouse, at the version pinned below, on the same Chromium and server, with
+its mobile preset (a slow 4G link and a 4x slower CPU, simulated) and its desktop preset. It is
+installed from npm once into the project's cache and kept there; that needs npm, which a fresh
+Debian machine gets from its `npm` package (`apt-get install npm`, as root).
 """
 
 import argparse
 import gzip
+import json
+import os
+import shutil
 import statistics
+import subprocess
+import sys
 import tempfile
 from pathlib import Path
 
+from axe import CACHE
 from desktop import PAGE, wait_until
-from in_browser import PageServer, start_chromium
+from in_browser import CHROMIUM, PageServer, headless_flags, start_chromium
 
 try:
     import brotli
@@ -36,6 +48,13 @@ FIRST_PAINT = """
 const paint = performance.getEntriesByName("first-contentful-paint")[0];
 return paint && globalThis.coreReady ? [paint.startTime, globalThis.coreReady] : null;
 """
+LIGHTHOUSE = "12.2.3"
+# Lighthouse's presets by the option that picks each: the mobile one is its default
+PRESETS = {"mobile": [], "desktop": ["--preset=desktop"]}
+CATEGORIES = ("performance", "accessibility", "best-practices")
+# the metrics printed, by Lighthouse's audit, in its milliseconds
+METRICS = {"FCP": "first-contentful-paint", "LCP": "largest-contentful-paint",
+           "TBT": "total-blocking-time", "TTI": "interactive"}
 
 
 def sizes(folder):
@@ -64,10 +83,64 @@ def first_paint(folder, server_url):
         browser.quit()
 
 
+def lighthouse_command():
+    """Lighthouse's command, installed from npm into the project's cache the first time."""
+    folder = CACHE / f"lighthouse-{LIGHTHOUSE}"
+    command = folder / "node_modules" / ".bin" / "lighthouse"
+    if command.exists():
+        return command
+    npm = shutil.which("npm")
+    if not npm:
+        sys.exit("page_bench.py: --lighthouse needs npm: apt-get install npm (as root)")
+    part = folder.with_name(f"{folder.name}.{os.getpid()}.part")
+    try:
+        # none of its packages needs an install script, and none gets to run one
+        subprocess.run([npm, "install", "--prefix", str(part), "--ignore-scripts", "--no-audit",
+                        "--no-fund", f"lighthouse@{LIGHTHOUSE}"], check=True)
+        try:
+            part.rename(folder)
+        except OSError:
+            # another run made it meanwhile
+            if not command.exists():
+                raise
+    finally:
+        shutil.rmtree(part, ignore_errors=True)
+    return command
+
+
+def lighthouse(command, url, preset, folder):
+    """Lighthouse's report of the page with one of its presets, as the JSON it writes."""
+    report = folder / f"lighthouse-{preset}.json"
+    subprocess.run(
+        [str(command), url, *PRESETS[preset], "--output=json", f"--output-path={report}",
+         f"--only-categories={','.join(CATEGORIES)}",
+         f"--chrome-flags={' '.join(headless_flags())}", "--quiet"],
+        env={**os.environ, "CHROME_PATH": CHROMIUM}, check=True)
+    result = json.loads(report.read_text())
+    if "runtimeError" in result:
+        sys.exit(f"page_bench.py: Lighthouse, {preset}: {result['runtimeError']['message']}")
+    return result
+
+
+def print_lighthouse(preset, report):
+    scores = ", ".join(f"{category} {round(report['categories'][category]['score'] * 100)}"
+                       for category in CATEGORIES)
+    metrics = ", ".join(f"{name} {report['audits'][audit]['numericValue']:.0f} ms"
+                        for name, audit in METRICS.items())
+    # Lighthouse's measure of the CPU it ran on: a busy machine gives a low one, and slow metrics
+    cpu = report["environment"]["benchmarkIndex"]
+    print(f"Lighthouse {report['lighthouseVersion']}, {preset}: {scores}; {metrics}; "
+          f"benchmark index {cpu:.0f}")
+    for warning in report.get("runWarnings", []):
+        print(f"  ({warning})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", type=Path, default=Path("build/web"))
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--lighthouse", action="store_true",
+                        help=f"also Lighthouse {LIGHTHOUSE}'s scores, mobile and desktop")
     options = parser.parse_args()
 
     rows = sizes(options.page)
@@ -90,6 +163,12 @@ def main():
         print(f"navigation to {what}, {options.runs} runs: "
               f"median {statistics.median(times):.3f} s, min {min(times):.3f} s, "
               f"max {max(times):.3f} s")
+
+    if options.lighthouse:
+        command = lighthouse_command()
+        with PageServer(options.page) as server, tempfile.TemporaryDirectory() as folder:
+            for preset in PRESETS:
+                print_lighthouse(preset, lighthouse(command, server.url, preset, Path(folder)))
 
 
 if __name__ == "__main__":

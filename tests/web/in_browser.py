@@ -53,6 +53,12 @@ class QuietHandler(SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def copyfile(self, source, outputfile):
+        try:
+            super().copyfile(source, outputfile)
+        except ConnectionError:
+            pass  # the browser dropped a request it no longer wanted, as Lighthouse does
+
 
 class PageServer:
     """Python's http.server on a free port of 127.0.0.1, serving one folder, as run.sh --web."""
@@ -72,19 +78,25 @@ class PageServer:
         self._server.server_close()
 
 
+def headless_flags():
+    """Chromium's flags for a run with no screen and nothing of its own on the network."""
+    flags = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--no-first-run"]
+    if os.geteuid() == 0:
+        # Chromium's sandbox refuses root, as CI and a Debian root run the tests
+        flags.append("--no-sandbox")
+    return flags
+
+
 def start_chromium(folder):
     """Headless Chromium with a profile of its own in folder, one CSS pixel to a screen pixel,
     and nothing of its own on the network."""
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
-    for argument in ("--headless=new", f"--window-size={WINDOW_SIZE[0]},{WINDOW_SIZE[1]}",
-                     "--force-device-scale-factor=1", "--hide-scrollbars", "--disable-gpu",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--no-first-run", f"--user-data-dir={folder / 'profile'}"):
+    for argument in headless_flags() + [
+            f"--window-size={WINDOW_SIZE[0]},{WINDOW_SIZE[1]}", "--force-device-scale-factor=1",
+            "--hide-scrollbars", f"--user-data-dir={folder / 'profile'}"]:
         options.add_argument(argument)
-    if os.geteuid() == 0:
-        # Chromium's sandbox refuses root, as CI and a Debian root run the tests
-        options.add_argument("--no-sandbox")
     service = Service(CHROMEDRIVER, log_output=str(folder / "chromedriver.log"))
     return webdriver.Chrome(options=options, service=service)
 
