@@ -236,6 +236,35 @@ def test_the_name_is_shown_as_entered(page, how, name, kept, sentence):
     assert page.browser.title == "project1"
 
 
+# Where the result's sentence stands: its text's extent, the window's client area, what the page
+# shows just outside the client's left edge on the sentence's line, and the page's own width.
+SENTENCE_PLACE = """
+const label = arguments[0], client = label.closest(".client");
+const range = document.createRange();
+range.selectNodeContents(label);
+const text = range.getBoundingClientRect(), area = client.getBoundingClientRect();
+const outside = document.elementFromPoint(area.left - 4, text.top + text.height / 2);
+return {textCentre: text.left + text.width / 2, textWidth: text.width,
+        clientCentre: area.left + area.width / 2, clientWidth: area.width,
+        seenOutside: outside === label || label.contains(outside),
+        scrollWidth: document.documentElement.scrollWidth, innerWidth};
+"""
+
+
+def test_a_sentence_wider_than_the_window_is_centred_and_cut_at_its_edges(page):
+    questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
+    page.click_on(page.control(questionnaire, "Edit1"))
+    page.type("W" * 150)
+    page.click_on(page.control(questionnaire, "Button1"))
+    result = page.window(RESULT)
+    place = page.browser.execute_script(SENTENCE_PLACE, page.control(result, "Label2"))
+    assert place["textWidth"] > place["innerWidth"] > place["clientWidth"], place
+    assert abs(place["textCentre"] - place["clientCentre"]) <= 1, place
+    # the window's edges cut it, as the desktop's do, and the page does not scroll sideways
+    assert not place["seenOutside"], place
+    assert place["scrollWidth"] <= place["innerWidth"], place
+
+
 @pytest.mark.parametrize("title", [INTRO, QUESTIONNAIRE, RESULT])
 def test_the_close_box_ends_the_program(page, title):
     window = reach(page, title, page.click_on)
