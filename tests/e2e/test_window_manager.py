@@ -241,8 +241,8 @@ def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, 
     also=["title"],
 )
 def test_a_window_the_user_moves_stays_where_it_was_put(user, desktop, title):
+    # each window comes drawn, the questionnaire as far as its caret lets the screen agree
     window = user.open_intro() if title == INTRO else user.open_questionnaire()[1]
-    user.painted(window)
     dropped = drag_by_its_title_bar(desktop, window, (-120, -100))
     expect_kept(desktop, window, title, dropped)
 
