@@ -25,6 +25,25 @@ QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variabl
     return askCompositor() == WaylandFrames::DrawnByProgram ? QByteArray("xcb") : QByteArray();
 }
 
+bool LeaveTitleBarsToCompositor(const std::function<QByteArray(const char*)>& variable,
+                                const QByteArray& platform, const QVersionNumber& qt,
+                                const std::function<WaylandFrames()>& askCompositor) {
+    // Qt 6.4 asks, for every window it shows on Wayland, whether it may draw title bars, by
+    // loading its EGL client buffer integration, and with it Mesa's GL driver and LLVM, though
+    // it draws nothing with GL and the compositor's own title bar then stands. Qt 6.8 answers
+    // without loading it. Shown on Qt 6.4 under KWin 5.27 (Debian 12) and Qt 6.8 (Debian 13);
+    // without this, a11y test_on_wayland_the_program_maps_no_gl_driver[kwin] finds the driver.
+    const QByteArray named = variable("QT_QPA_PLATFORM");
+    if (qt >= QVersionNumber(6, 8) || !variable("QT_WAYLAND_DISABLE_WINDOWDECORATION").isEmpty() ||
+        !platform.isEmpty() || !variable("WAYLAND_SOCKET").isEmpty() ||
+        (named.isEmpty() ? variable("WAYLAND_DISPLAY").isEmpty() : !named.contains("wayland"))) {
+        return false;
+    }
+    // Where the compositor offers no title bars, Qt 6.4 draws its own only through that
+    // integration (weston), so there it stays.
+    return askCompositor() == WaylandFrames::DrawnByCompositor;
+}
+
 WaylandFrames AskWaylandFrames() {
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return WaylandFrames::NoCompositor;

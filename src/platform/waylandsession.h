@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QVersionNumber>
 #include <functional>
 
 namespace platform {
@@ -13,6 +14,15 @@ enum class WaylandFrames { NoCompositor, DrawnByCompositor, DrawnByProgram };
 // `variable` reads the environment; `askCompositor` is called only when its answer decides.
 QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variable,
                            const std::function<WaylandFrames()>& askCompositor);
+
+// True where Qt's Wayland plugin is to be told that it draws no title bars of its own
+// (QT_WAYLAND_DISABLE_WINDOWDECORATION), which keeps Qt 6.4 from loading the GL driver only to
+// answer whether it could: under a Qt of version `qt` that asks that way, on Wayland, where the
+// compositor draws the title bars and the user set no such variable. `platform` is the one
+// WindowSystemFor chose; `askCompositor` is called only when its answer decides.
+bool LeaveTitleBarsToCompositor(const std::function<QByteArray(const char*)>& variable,
+                                const QByteArray& platform, const QVersionNumber& qt,
+                                const std::function<WaylandFrames()>& askCompositor);
 
 // Asks the session's compositor whether it offers to draw the title bars (xdg-decoration).
 WaylandFrames AskWaylandFrames();

@@ -1,6 +1,8 @@
 #include <QByteArray>
+#include <QLibraryInfo>
 #include <QtGlobal>
 #include <cstdio>
+#include <optional>
 
 #include "waylandsession.h"
 #include "windowsystem.h"
@@ -20,8 +22,17 @@ bool CheckDisplay(const char* programName, const char* programPath) {
 }
 
 void ChooseWindowSystem() {
-    const QByteArray chosen =
-        WindowSystemFor([](const char* name) { return qgetenv(name); }, AskWaylandFrames);
+    const auto variable = [](const char* name) { return qgetenv(name); };
+    // the compositor asked once at most, whichever choice needs its answer first
+    std::optional<WaylandFrames> answer;
+    const auto askCompositor = [&answer] {
+        if (!answer) answer = AskWaylandFrames();
+        return *answer;
+    };
+    const QByteArray chosen = WindowSystemFor(variable, askCompositor);
+    if (LeaveTitleBarsToCompositor(variable, chosen, QLibraryInfo::version(), askCompositor)) {
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    }
     if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
 }
 

@@ -81,9 +81,10 @@ def shown_surface(running):
 
 def started(reader, desktop, environment=None):
     """The program started for a screen reader, its Wayland requests in its log."""
-    # under LeakSanitizer, what libwayland keeps to the end is not the program's
+    # under LeakSanitizer, what libwayland and the GL driver keep to the end is not the
+    # program's; a leak's whole stack, unwound as it is allocated, tells the driver's from ours
     sanitizer = desktop.environment.get("LSAN_OPTIONS", "")
-    suppressed = f"{sanitizer}:suppressions={LEAKS_NOT_OURS}".lstrip(":")
+    suppressed = f"{sanitizer}:suppressions={LEAKS_NOT_OURS}:fast_unwind_on_malloc=0".lstrip(":")
     return reader.start(dict(SHOWS_ITS_REQUESTS, LSAN_OPTIONS=suppressed, **(environment or {})))
 
 

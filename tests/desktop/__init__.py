@@ -13,6 +13,7 @@ from .pixels import (
     same_pixels,
     settled,
 )
+from .processes import gl_drivers
 from .rows import under
 from .session import SCREEN, VirtualDesktop
 from .timeouts import (
@@ -48,6 +49,7 @@ __all__ = [
     "WindowManager",
     "crop",
     "differing_rows",
+    "gl_drivers",
     "held_still",
     "ink_columns",
     "is_uniform",

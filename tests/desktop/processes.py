@@ -1,11 +1,27 @@
 """Programs started on the desktop and their ending, each by its process id."""
 
 import os
+import re
 import signal
 import subprocess
 from pathlib import Path
 
 from .timeouts import EXIT, GRACE
+
+
+# A GL driver's files: Mesa's DRI and gallium drivers, its EGL, GLX and Vulkan ones, and LLVM,
+# which its software drivers bring
+GL_DRIVER = re.compile(
+    r"/dri/[^/]*\.so|/libgallium[^/]*\.so|/lib(EGL|GLX)_mesa\.so|/libvulkan_[^/]*\.so|/libLLVM"
+)
+
+
+def gl_drivers(pid):
+    """The GL driver files a running process has mapped, by path."""
+    with open(f"/proc/{pid}/maps") as maps:
+        # address, permissions, offset, device, inode, and the file where one is mapped
+        fields = [line.split(maxsplit=5) for line in maps]
+    return sorted({f[5].strip() for f in fields if len(f) == 6 and GL_DRIVER.search(f[5])})
 
 
 def end(process, group=False, grace=GRACE):

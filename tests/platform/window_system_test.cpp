@@ -9,8 +9,26 @@ Q_DECLARE_METATYPE(WaylandFrames)
 
 using Environment = QMap<QByteArray, QByteArray>;
 
-// Which window system the program takes before Qt starts, from the session's environment and
-// what its compositor answers.
+namespace {
+
+// A Wayland session of a desktop with XWayland, as its programs find it.
+const Environment kSession{
+    {"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}};
+
+Environment with(Environment environment, const QByteArray& name, const QByteArray& value) {
+    environment.insert(name, value);
+    return environment;
+}
+
+Environment without(Environment environment, const QByteArray& name) {
+    environment.remove(name);
+    return environment;
+}
+
+}  // namespace
+
+// Which window system the program takes before Qt starts, and whether Qt is to leave the title
+// bars to the compositor, from the session's environment and what its compositor answers.
 class TWindowSystemTest : public QObject {
     Q_OBJECT
 
@@ -21,17 +39,7 @@ private slots:
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<bool>("compositorAsked");
 
-        const Environment gnome{
-            {"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}};
-        const auto with = [](Environment environment, const QByteArray& name,
-                             const QByteArray& value) {
-            environment.insert(name, value);
-            return environment;
-        };
-        const auto without = [](Environment environment, const QByteArray& name) {
-            environment.remove(name);
-            return environment;
-        };
+        const Environment& gnome = kSession;
         const auto program = WaylandFrames::DrawnByProgram;
         QTest::newRow("a compositor that draws no title bars, XWayland there: xcb")
             << gnome << program << QByteArray("xcb") << true;
@@ -69,6 +77,65 @@ private slots:
                 return compositor;
             });
         QCOMPARE(result, chosen);
+        QCOMPARE(asked, compositorAsked);
+    }
+
+    void qtsOwnTitleBarsAreTurnedOffOnlyWhereTheCompositorDrawsThem_data() {
+        QTest::addColumn<Environment>("environment");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QVersionNumber>("qt");
+        QTest::addColumn<WaylandFrames>("compositor");
+        QTest::addColumn<bool>("turnedOff");
+        QTest::addColumn<bool>("compositorAsked");
+
+        const Environment& plasma = kSession;
+        const QVersionNumber qt64(6, 4, 2);
+        const auto compositor = WaylandFrames::DrawnByCompositor;
+        QTest::newRow("Qt 6.4, a compositor that draws the title bars: off")
+            << plasma << QByteArray() << qt64 << compositor << true << true;
+        QTest::newRow("Qt 6.4, a compositor that draws none: Qt draws its own")
+            << plasma << QByteArray() << qt64 << WaylandFrames::DrawnByProgram << false << true;
+        QTest::newRow("Qt 6.4, no compositor answers")
+            << plasma << QByteArray() << qt64 << WaylandFrames::NoCompositor << false << true;
+        QTest::newRow("Qt 6.8 asks without the driver: left alone")
+            << plasma << QByteArray() << QVersionNumber(6, 8, 2) << compositor << false << false;
+        QTest::newRow("the user named wayland: off as well")
+            << with(plasma, "QT_QPA_PLATFORM", "wayland") << QByteArray() << qt64 << compositor
+            << true << true;
+        QTest::newRow("the user named a list with wayland in it")
+            << with(plasma, "QT_QPA_PLATFORM", "wayland;xcb") << QByteArray() << qt64 << compositor
+            << true << true;
+        QTest::newRow("the user named xcb: no Wayland window to decorate")
+            << with(plasma, "QT_QPA_PLATFORM", "xcb") << QByteArray() << qt64 << compositor << false
+            << false;
+        QTest::newRow("the program takes xcb itself")
+            << plasma << QByteArray("xcb") << qt64 << compositor << false << false;
+        QTest::newRow("the user's own setting is kept, whatever it says")
+            << with(plasma, "QT_WAYLAND_DISABLE_WINDOWDECORATION", "0") << QByteArray() << qt64
+            << compositor << false << false;
+        QTest::newRow("a socket handed down is left for Qt, never opened first")
+            << with(plasma, "WAYLAND_SOCKET", "3") << QByteArray() << qt64 << compositor << false
+            << false;
+        QTest::newRow("no Wayland display and no platform named: X11")
+            << Environment{{"DISPLAY", ":0"}} << QByteArray() << qt64 << compositor << false
+            << false;
+    }
+
+    void qtsOwnTitleBarsAreTurnedOffOnlyWhereTheCompositorDrawsThem() {
+        QFETCH(const Environment, environment);
+        QFETCH(const QByteArray, platform);
+        QFETCH(const QVersionNumber, qt);
+        QFETCH(const WaylandFrames, compositor);
+        QFETCH(const bool, turnedOff);
+        QFETCH(const bool, compositorAsked);
+        bool asked = false;
+        const bool result = platform::LeaveTitleBarsToCompositor(
+            [&environment](const char* name) { return environment.value(name); }, platform, qt,
+            [&] {
+                asked = true;
+                return compositor;
+            });
+        QCOMPARE(result, turnedOff);
         QCOMPARE(asked, compositorAsked);
     }
 };
