@@ -270,10 +270,9 @@ def test_the_close_box_ends_the_program(page, title):
     window = reach(page, title, page.click_on)
     page.click_on(page.browser.find_element("css selector", f"#{window['id']} .close"))
     assert page.ended() == ENDED
-    # the questionnaire's close box scores nothing: no result was ever made
-    scored = page.browser.execute_script(
-        "return 'total' in document.getElementById('Form3').dataset")
-    assert scored == (title == RESULT)
+    # the questionnaire's close box scores nothing: the result window was never filled in
+    sentence = page.browser.find_element("id", "Form3-Label2").get_property("textContent")
+    assert (sentence == SHEETS[0].sentence) == (title == RESULT)
 
 
 def test_start_again_starts_the_program_afresh(page):
