@@ -7,11 +7,19 @@ import pytest
 from axe import violations
 from in_browser import Page, emulate_screen, stop_emulating
 
-from layout import (CLIENT_SIZES, FIRST_FRAME_BOXES, INTRO, QUESTIONNAIRE, RESULT,
+from layout import (CHECK_BOXES, CLIENT_SIZES, FIRST_FRAME_BOXES, INTRO, QUESTIONNAIRE, RESULT,
                     SECOND_FRAME_BOXES, designed_rectangles)
 from sheets import SHEETS
 
 ENDED = "project1 has ended.\nStart again"
+# Each window's controls in the order Tab visits them, as the form orders them
+TAB_ORDERS = {
+    INTRO: ["Form1-Button1"],
+    QUESTIONNAIRE: ["Form2-Edit1", "Form2-Edit2",
+                    *(f"Form2-CheckBox{number}" for number in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES),
+                    "Form2-Button1"],
+    RESULT: ["Form3-Button1"],
+}
 DESKTOP = (1280, 1024)
 PHONES = [pytest.param((320, 568), id="320x568"),
           pytest.param((360, 740), id="360x740"), pytest.param((740, 360), id="360x740-turned"),
@@ -75,6 +83,39 @@ def reach(page, title, press):
     return window
 
 
+def check_ended(page):
+    """The page says that the program has ended, and its message has the focus: a screen reader
+    reads it out, and a held Enter does not start the program again."""
+    assert page.ended() == ENDED
+    assert page.focused_id() == "end-message"
+
+
+# Where each line of the result's labels stands against the label's own box.
+LINE_CENTRES = """
+return [...document.querySelectorAll("#Form3 .label")].map((label) => {
+  const box = label.getBoundingClientRect(), range = document.createRange();
+  range.selectNodeContents(label);
+  const lines = new Map();
+  for (const part of range.getClientRects()) {
+    const top = Math.round(part.top), line = lines.get(top);
+    lines.set(top, line ? [Math.min(line[0], part.left), Math.max(line[1], part.right)]
+                        : [part.left, part.right]);
+  }
+  return {id: label.id, centre: box.left + box.width / 2,
+          lines: [...lines.values()].map(([left, right]) => (left + right) / 2)};
+});
+"""
+
+
+def check_labels_centred(page):
+    """Every line of the result's labels stands centred in the window, as the desktop centres
+    them."""
+    for label in page.browser.execute_script(LINE_CENTRES):
+        assert label["lines"], label
+        # within half a blank, which a line that wraps keeps at its end
+        assert all(abs(line - label["centre"]) <= 3 for line in label["lines"]), label
+
+
 def check_fits_phone(page):
     """Nothing of the shown window lies past the screen's sides, its text is large enough to read
     and everything a finger presses is large enough to hit."""
@@ -109,7 +150,7 @@ def test_walk_by_pointer(page, sheet, screenshots):
     page.save_screenshot(screenshots / f"desktop-{sheet.name}-result.png", result)
     assert result_texts(page, result) == expected_texts(sheet)
     page.click_on(page.control(result, "Button1"))
-    assert page.ended() == ENDED
+    check_ended(page)
     assert page.seen()["violations"] == []
 
 
@@ -131,15 +172,14 @@ def test_walk_by_keyboard(page):
         if visited[-1] != "Form2-Button1":
             page.press("tab")
         assert len(visited) < 40, visited
-    boxes = [f"Form2-CheckBox{number}" for number in FIRST_FRAME_BOXES + SECOND_FRAME_BOXES]
-    assert visited == ["Form2-Edit1", "Form2-Edit2", *boxes, "Form2-Button1"]
+    assert visited == TAB_ORDERS[QUESTIONNAIRE]
     page.press("enter")
 
     result = page.window(RESULT)
     assert page.focused_id() == "Form3-Button1"
     assert result_texts(page, result) == expected_texts(sheet)
     page.press("enter")
-    assert page.ended() == ENDED
+    check_ended(page)
 
 
 @pytest.mark.parametrize("phone", PHONES, indirect=True)
@@ -169,9 +209,10 @@ def test_walk_by_touch(phone, screenshots, request):
     check_fits_phone(page)
     page.save_screenshot(screenshots / f"phone-{name}-result.png")
     assert result_texts(page, result) == expected_texts(sheet)
+    check_labels_centred(page)
     # the tap that ends the program is over, its click included, and pressed nothing after it
     page.tap_on(page.control(result, "Button1"))
-    assert page.ended() == ENDED
+    check_ended(page)
     assert page.seen()["clicks"][-1] == "Form3-Button1"
     assert page.state() == "ended"
     assert page.seen()["violations"] == []
@@ -192,6 +233,56 @@ def test_controls_stand_where_the_form_places_them(page, title):
         # the result centres its labels on the window's width, as the desktop does
         sides = (1, 3) if title == RESULT and name.startswith("Label") else (0, 1, 2, 3)
         assert all(abs(shown[side] - designed[side]) <= 2 for side in sides), (name, shown)
+
+
+def test_every_box_shows_its_statement(page):
+    questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
+    shown = {number: page.control(questionnaire, f"CheckBox{number}").find_element(
+        "css selector", ".statement").get_property("textContent") for number in CHECK_BOXES}
+    assert shown == {number: box.name for number, box in CHECK_BOXES.items()}
+
+
+# The focused element: its id or, for a close box, "close"; BODY once the focus has left the page's
+# controls for the browser's own.
+FOCUSED = """
+const focused = document.activeElement;
+if (focused.matches(".close")) return "close";
+const owner = focused.closest("[id]");
+return owner ? owner.id : focused.tagName;
+"""
+
+
+@pytest.mark.parametrize("title", [INTRO, QUESTIONNAIRE, RESULT])
+def test_tab_visits_the_controls_then_the_close_box(page, title):
+    reach(page, title, page.click_on)
+    visited = [page.browser.execute_script(FOCUSED)]
+    while visited[-1] != "BODY" and len(visited) < 40:
+        page.press("tab")
+        visited.append(page.browser.execute_script(FOCUSED))
+    assert visited == [*TAB_ORDERS[title], "close", "BODY"]
+
+
+# What the page needs and no more: its own files, and the compiling of its own WebAssembly.
+POLICY = {
+    "default-src": {"'self'"},
+    "script-src": {"'self'", "'wasm-unsafe-eval'"},
+    "object-src": {"'none'"},
+    "base-uri": {"'none'"},
+    "form-action": {"'none'"},
+}
+POLICIES = """
+return [...document.querySelectorAll('meta[http-equiv="Content-Security-Policy" i]')]
+  .map((meta) => meta.content);
+"""
+
+
+def test_the_policy_allows_only_what_the_page_needs(page):
+    page.window(INTRO)
+    policies = page.browser.execute_script(POLICIES)
+    assert len(policies) == 1, policies
+    directives = [directive.split() for directive in policies[0].split(";") if directive.strip()]
+    assert {name: set(sources) for name, *sources in directives} == POLICY
+    assert len(directives) == len(POLICY), directives
 
 
 @pytest.mark.parametrize("size", [pytest.param(DESKTOP, id="desktop"),
@@ -221,6 +312,9 @@ MARKUP = '<b>x</b><img src=x onerror="document.title=\'taken\'">'
                  id="paste-of-windows-lines"),
     pytest.param("type", "  Blank  ", "  Blank  ", "  Blank   scored 1260 Quib Points!",
                  id="blanks-kept"),
+    # the browser keeps a NUL, as the desktop's edit does, and the core scores the name whole
+    pytest.param("paste", "Lousy\0Knight\nits second line", "Lousy\0Knight",
+                 "Lousy\0Knight scored 1260 Quib Points!", id="nul-kept"),
 ])
 def test_the_name_is_shown_as_entered(page, how, name, kept, sentence):
     questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
@@ -269,18 +363,32 @@ def test_a_sentence_wider_than_the_window_is_centred_and_cut_at_its_edges(page):
 def test_the_close_box_ends_the_program(page, title):
     window = reach(page, title, page.click_on)
     page.click_on(page.browser.find_element("css selector", f"#{window['id']} .close"))
-    assert page.ended() == ENDED
+    check_ended(page)
     # the questionnaire's close box scores nothing: the result window was never filled in
     sentence = page.browser.find_element("id", "Form3-Label2").get_property("textContent")
     assert (sentence == SHEETS[0].sentence) == (title == RESULT)
 
 
 def test_start_again_starts_the_program_afresh(page):
-    window = reach(page, RESULT, page.click_on)
-    page.click_on(page.control(window, "Button1"))
-    page.ended()
+    sheet = SHEETS[1]
+    questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
+    for edit, text in (("Edit1", sheet.engine_name), ("Edit2", sheet.elo)):
+        page.click_on(page.control(questionnaire, edit))
+        page.type(text)
+    for number in sheet.ticked:
+        page.click_on(page.control(questionnaire, f"CheckBox{number}").find_element(
+            "css selector", "input"))
+    page.click_on(page.control(questionnaire, "Button1"))
+    page.click_on(page.control(page.window(RESULT), "Button1"))
+    check_ended(page)
     page.click_on(page.browser.find_element("id", "again"))
-    assert page.window(INTRO)["title"] == INTRO
+
+    questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
+    assert [page.control(questionnaire, edit).get_property("value")
+            for edit in ("Edit1", "Edit2")] == ["", ""]
+    assert [number for number in CHECK_BOXES if page.control(
+        questionnaire, f"CheckBox{number}").find_element(
+        "css selector", "input").get_property("checked")] == []
 
 
 def test_a_page_without_its_core_says_so(page_without_wasm):
