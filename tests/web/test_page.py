@@ -3,6 +3,8 @@ keyboard in a desktop browser, by touch on phones upright and turned. Every resu
 the tests' own table (sheets.py), each window's controls against its form, and each window is
 checked by axe-core; a picture of every window is left in the output folder."""
 
+from pathlib import Path
+
 import pytest
 from axe import violations
 from in_browser import Page, emulate_screen, stop_emulating
@@ -56,11 +58,22 @@ def phone(browser, server, request):
         stop_emulating(browser)
 
 
+# The desktop walk whose pictures the docs show
+DOCS_SHEET = "clone-both-ways"
+
+
 @pytest.fixture
-def screenshots(output):
-    folder = output / "screenshots"
-    folder.mkdir(parents=True, exist_ok=True)
-    return folder
+def pictures(screenshots, request):
+    """save(page, name, window=None, docs_name=None): a picture of the screen, or of the window
+    where one is given, as screenshots/NAME.png in the output folder, and, for a picture the docs
+    show, also as DOCS_NAME.png in the --docs-screenshots folder where the run was given one."""
+    docs = request.config.getoption("--docs-screenshots")
+
+    def save(page, name, window=None, docs_name=None):
+        page.save_screenshot(screenshots / f"{name}.png", window)
+        if docs and docs_name:
+            page.save_screenshot(Path(docs) / f"{docs_name}.png", window)
+    return save
 
 
 def result_texts(page, result):
@@ -130,9 +143,10 @@ def check_fits_phone(page):
 
 
 @pytest.mark.parametrize("sheet", SHEETS, ids=lambda sheet: sheet.name)
-def test_walk_by_pointer(page, sheet, screenshots):
+def test_walk_by_pointer(page, sheet, pictures):
+    docs = sheet.name == DOCS_SHEET
     intro = page.window(INTRO)
-    page.save_screenshot(screenshots / f"desktop-{sheet.name}-intro.png", intro)
+    pictures(page, f"desktop-{sheet.name}-intro", intro, docs and "web/intro")
     page.click_on(page.control(intro, "Button1"))
     questionnaire = page.window(QUESTIONNAIRE)
     page.click_on(page.control(questionnaire, "Edit1"))
@@ -142,12 +156,12 @@ def test_walk_by_pointer(page, sheet, screenshots):
     for number in sheet.ticked:
         page.click_on(page.control(questionnaire, f"CheckBox{number}").find_element(
             "css selector", "input"))
-    page.save_screenshot(screenshots / f"desktop-{sheet.name}-questionnaire.png",
-                         questionnaire)
+    pictures(page, f"desktop-{sheet.name}-questionnaire", questionnaire,
+             docs and "web/questionnaire")
     page.click_on(page.control(questionnaire, "Button1"))
 
     result = page.window(RESULT)
-    page.save_screenshot(screenshots / f"desktop-{sheet.name}-result.png", result)
+    pictures(page, f"desktop-{sheet.name}-result", result, docs and "web/result")
     assert result_texts(page, result) == expected_texts(sheet)
     page.click_on(page.control(result, "Button1"))
     check_ended(page)
@@ -183,12 +197,12 @@ def test_walk_by_keyboard(page):
 
 
 @pytest.mark.parametrize("phone", PHONES, indirect=True)
-def test_walk_by_touch(phone, screenshots, request):
+def test_walk_by_touch(phone, pictures, request):
     page, sheet = phone, SHEETS[3]
     name = request.node.callspec.id
     intro = page.window(INTRO)
     check_fits_phone(page)
-    page.save_screenshot(screenshots / f"phone-{name}-intro.png")
+    pictures(page, f"phone-{name}-intro", docs_name=f"phone/{name}-intro")
     page.tap_on(page.control(intro, "Button1"))
 
     questionnaire = page.window(QUESTIONNAIRE)
@@ -202,12 +216,12 @@ def test_walk_by_touch(phone, screenshots, request):
             "css selector", ".statement"))
     check_fits_phone(page)
     page.browser.execute_script("scrollTo(0, 0)")
-    page.save_screenshot(screenshots / f"phone-{name}-questionnaire.png")
+    pictures(page, f"phone-{name}-questionnaire", docs_name=f"phone/{name}-questionnaire")
     page.tap_on(page.control(questionnaire, "Button1"))
 
     result = page.window(RESULT)
     check_fits_phone(page)
-    page.save_screenshot(screenshots / f"phone-{name}-result.png")
+    pictures(page, f"phone-{name}-result", docs_name=f"phone/{name}-result")
     assert result_texts(page, result) == expected_texts(sheet)
     check_labels_centred(page)
     # the tap that ends the program is over, its click included, and pressed nothing after it
