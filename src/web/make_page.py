@@ -19,6 +19,8 @@ from form_files import geometry, program_face
 
 FORMS = ("unit1.ui", "unit2.ui", "unit3.ui")
 WINDOWS_MARK = "<!-- the windows -->"
+# the most characters (UTF-16 units) a Qt edit holds where its form sets no maxLength
+QT_EDIT_MAX_LENGTH = 32767
 
 
 def text(widget, name, kind="string"):
@@ -75,8 +77,10 @@ class Form:
             self.focusable.append(name)
             accessible = text(widget, "accessibleName")
             label = f' aria-label="{html.escape(accessible)}"' if accessible else ""
+            # it holds as much as the desktop's edit, and no more
+            longest = int(text(widget, "maxLength", "number") or QT_EDIT_MAX_LENGTH)
             return (f'{pad}<input class="placed edit" id="{element_id}" type="text" '
-                    f'autocomplete="off" spellcheck="false"{label}>')
+                    f'maxlength="{longest}" autocomplete="off" spellcheck="false"{label}>')
         if kind == "QPushButton":
             self.focusable.append(name)
             return (f'{pad}<button class="placed button" id="{element_id}" type="button">'

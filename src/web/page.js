@@ -26,7 +26,9 @@ function readText(module, text) {
 
 function writeText(module, room, text) {
   const bytes = encoder.encode(text);
-  module.HEAPU8.set(bytes, room(bytes.length));
+  const address = room(bytes.length);
+  // the core's memory as it is once the room is made
+  module.HEAPU8.set(bytes, address);
 }
 
 const loading = typeof Project1Core === "function"
@@ -109,14 +111,17 @@ for (const form of [intro, questionnaire, result]) {
 
 again.addEventListener("click", () => location.reload());
 
-// An edit keeps the first line of a paste, as the desktop's edits do.
+// An edit keeps the first line of a paste, as the desktop's edits do, and of it what the edit
+// has room for.
 for (const edit of edits) {
   edit.addEventListener("paste", (event) => {
     const pasted = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
     const firstLine = pasted.split(/\r\n|\r|\n/, 1)[0];
     if (firstLine === pasted) return;
     event.preventDefault();
-    edit.setRangeText(firstLine, edit.selectionStart, edit.selectionEnd, "end");
+    const room = edit.maxLength - edit.value.length + (edit.selectionEnd - edit.selectionStart);
+    edit.setRangeText(firstLine.slice(0, Math.max(room, 0)), edit.selectionStart,
+                      edit.selectionEnd, "end");
     edit.dispatchEvent(new Event("input", {bubbles: true}));
   });
 }

@@ -315,6 +315,8 @@ def test_axe_finds_nothing_wrong(browser, server, axe, title, size):
 
 
 MARKUP = '<b>x</b><img src=x onerror="document.title=\'taken\'">'
+# the most characters a desktop edit holds: QLineEdit's own limit
+LONGEST_NAME = "W" * 32767
 
 
 @pytest.mark.parametrize("how, name, kept, sentence", [
@@ -329,12 +331,17 @@ MARKUP = '<b>x</b><img src=x onerror="document.title=\'taken\'">'
     # the browser keeps a NUL, as the desktop's edit does, and the core scores the name whole
     pytest.param("paste", "Lousy\0Knight\nits second line", "Lousy\0Knight",
                  "Lousy\0Knight scored 1260 Quib Points!", id="nul-kept"),
+    # as much as the desktop's edit holds, however it comes in
+    pytest.param("insert", "W" * 40000, LONGEST_NAME, f"{LONGEST_NAME} scored 1260 Quib Points!",
+                 id="longest-name-entered"),
+    pytest.param("paste", "W" * 40000 + "\nits second line", LONGEST_NAME,
+                 f"{LONGEST_NAME} scored 1260 Quib Points!", id="longest-name-pasted"),
 ])
 def test_the_name_is_shown_as_entered(page, how, name, kept, sentence):
     questionnaire = reach(page, QUESTIONNAIRE, page.click_on)
     edit = page.control(questionnaire, "Edit1")
     page.click_on(edit)
-    page.paste(name) if how == "paste" else page.type(name)
+    {"type": page.type, "paste": page.paste, "insert": page.type_on_screen_keyboard}[how](name)
     assert edit.get_property("value") == kept
     page.click_on(page.control(questionnaire, "Button1"))
     result = page.window(RESULT)
