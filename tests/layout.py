@@ -7,6 +7,7 @@ name a screen reader reads for it, is what the tests expect of it and is written
 statement in statements.json, which the C++ tests read too)."""
 
 import json
+import sys
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 from pathlib import Path
@@ -19,10 +20,9 @@ CLIENT_SIZES = {INTRO: (434, 114), QUESTIONNAIRE: (376, 606), RESULT: (326, 122)
 FORMS = Path(__file__).resolve().parent.parent / "src" / "forms"
 FORM_OF = {INTRO: "unit1.ui", QUESTIONNAIRE: "unit2.ui", RESULT: "unit3.ui"}
 
-
-def _geometry(widget):
-    rect = widget.find("./property[@name='geometry']/rect")
-    return tuple(int(rect.find(side).text) for side in ("x", "y", "width", "height"))
+# the forms' own reader, beside them, which the web page's build reads them with too
+sys.path.insert(0, str(FORMS))
+from form_files import geometry
 
 
 def designed_rectangles(title):
@@ -35,7 +35,7 @@ def designed_rectangles(title):
 
     def place(parent, origin):
         for widget in parent.findall("widget"):
-            left, top, width, height = _geometry(widget)
+            left, top, width, height = geometry(widget)
             at = (origin[0] + left, origin[1] + top)
             rectangles[widget.get("name")] = (*at, width, height)
             place(widget, at)

@@ -27,7 +27,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from axe import CACHE
+from cache import cache_folder
 from desktop import PAGE, wait_until
 from in_browser import CHROMIUM, PageServer, headless_flags, start_chromium
 
@@ -85,7 +85,7 @@ def first_paint(folder, server_url):
 
 def lighthouse_command():
     """Lighthouse's command, installed from npm into the project's cache the first time."""
-    folder = CACHE / f"lighthouse-{LIGHTHOUSE}"
+    folder = cache_folder() / f"lighthouse-{LIGHTHOUSE}"
     command = folder / "node_modules" / ".bin" / "lighthouse"
     if command.exists():
         return command
@@ -145,11 +145,14 @@ def main():
 
     rows = sizes(options.page)
     columns = list(rows[0])
-    print("  ".join(f"{c:>12}" for c in columns))
+    # the files' names as wide as the longest
+    width = {c: 12 for c in columns}
+    width[columns[0]] = max(len(str(row[columns[0]])) for row in rows)
+    print("  ".join(f"{c:>{width[c]}}" for c in columns))
     for row in rows:
-        print("  ".join(f"{row[c]:>12}" for c in columns))
+        print("  ".join(f"{row[c]:>{width[c]}}" for c in columns))
     totals = {c: sum(row[c] for row in rows) for c in columns[1:]}
-    print("  ".join([f"{'all':>12}"] + [f"{totals[c]:>12}" for c in columns[1:]]))
+    print("  ".join([f"{'all':>{width[columns[0]]}}"] + [f"{totals[c]:>12}" for c in columns[1:]]))
     if not brotli:
         print("(python3-brotli is not installed: no brotli column)")
 

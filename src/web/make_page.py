@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Makes the web page's index.html and stylesheet from the three windows' forms: each window
+"""Makes the web page's index.html and forms.css from the three windows' forms: each window
 becomes a section with its title bar, and each control the element of its kind, in the form's tab
-order, with its caption from the form and its place and size as custom properties of the
-stylesheet (page.css lays them out; a narrow screen reflows them instead).
+order, with its caption from the form and its place and size as custom properties in forms.css
+(page.css lays them out; a narrow screen reflows them instead), with the program's face.
 
-    make_page.py FORMS_FOLDER TEMPLATE STYLESHEET OUTPUT_FOLDER
+    make_page.py FORMS_FOLDER TEMPLATE OUTPUT_FOLDER
 """
 
 import html
@@ -13,9 +13,14 @@ import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
+# the forms' own reader, beside them
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "forms"))
+from form_files import geometry, program_face
+
 FORMS = ("unit1.ui", "unit2.ui", "unit3.ui")
 WINDOWS_MARK = "<!-- the windows -->"
-FACES = '"Liberation Sans", sans-serif'
+# the most characters (UTF-16 units) a Qt edit holds where its form sets no maxLength
+QT_EDIT_MAX_LENGTH = 32767
 
 
 def text(widget, name, kind="string"):
@@ -23,13 +28,12 @@ def text(widget, name, kind="string"):
     return found.text or "" if found is not None else None
 
 
-def geometry(widget):
-    rect = widget.find("./property[@name='geometry']/rect")
-    return [int(rect.find(side).text) for side in ("x", "y", "width", "height")]
+def css_families(families):
+    return ", ".join(f'"{family}"' for family in families) + ", sans-serif"
 
 
 class Form:
-    def __init__(self, path):
+    def __init__(self, path, stand_ins):
         root = ElementTree.parse(path).getroot()
         self.window = root.find("widget")
         # TForm1 is shown as Form1, the name of its one instance
@@ -37,6 +41,7 @@ class Form:
         self.tab_stops = [stop.text for stop in root.iterfind("./tabstops/tabstop")]
         self.rules = []
         self.focusable = []
+        self.stand_ins = stand_ins
 
     def id(self, widget):
         return f"{self.name}-{widget.get('name')}"
@@ -53,11 +58,12 @@ class Form:
         pad = "  " * depth
         font = text(widget, "styleSheet")
         if font:
-            # a label's own face, as Qt's style sheet gives it, with the face that stands in for it
+            # a label's own face, as Qt's style sheet gives it, with the faces that stand in for
+            # the program's first
             match = re.fullmatch(r'\s*font:\s*([^;]*?)\s*;?\s*', font)
             if not match:
                 raise SystemExit(f"{name}: a style sheet other than a font: {font!r}")
-            self.place(widget, f" font: {match.group(1)}, {FACES};")
+            self.place(widget, f" font: {match.group(1)}, {self.stand_ins};")
         else:
             self.place(widget)
         if kind == "platform::TLabel":
@@ -71,8 +77,10 @@ class Form:
             self.focusable.append(name)
             accessible = text(widget, "accessibleName")
             label = f' aria-label="{html.escape(accessible)}"' if accessible else ""
+            # it holds as much as the desktop's edit, and no more
+            longest = int(text(widget, "maxLength", "number") or QT_EDIT_MAX_LENGTH)
             return (f'{pad}<input class="placed edit" id="{element_id}" type="text" '
-                    f'autocomplete="off" spellcheck="false"{label}>')
+                    f'maxlength="{longest}" autocomplete="off" spellcheck="false"{label}>')
         if kind == "QPushButton":
             self.focusable.append(name)
             return (f'{pad}<button class="placed button" id="{element_id}" type="button">'
@@ -124,8 +132,9 @@ class Form:
 
 
 def main():
-    forms_folder, template, stylesheet, output = map(Path, sys.argv[1:5])
-    forms = [Form(forms_folder / name) for name in FORMS]
+    forms_folder, template, output = map(Path, sys.argv[1:4])
+    families, pixels = program_face(forms_folder)
+    forms = [Form(forms_folder / name, css_families(families[1:])) for name in FORMS]
     # the intro is the main window, shown from the start
     sections = "\n".join(form.section(shown=index == 0) for index, form in enumerate(forms))
     page = template.read_text("utf-8")
@@ -134,8 +143,10 @@ def main():
     output.mkdir(parents=True, exist_ok=True)
     (output / "index.html").write_text(page.replace(WINDOWS_MARK, sections), "utf-8")
     rules = "\n".join(rule for form in forms for rule in form.rules)
-    (output / "project1.css").write_text(
-        f"{stylesheet.read_text('utf-8')}\n/* the controls' places, from the forms */\n{rules}\n",
+    (output / "forms.css").write_text(
+        "/* Made by make_page.py: the program's face, and the windows' and controls' places and\n"
+        "   sizes from the forms. */\n"
+        f":root {{ --face: {css_families(families)}; --face-size: {pixels}px; }}\n{rules}\n",
         "utf-8")
 
 

@@ -13,13 +13,30 @@ const control = (form, name) => document.getElementById(`${form.id}-${name}`);
 const boxes = [...questionnaire.querySelectorAll("input[type=checkbox]")];
 const edits = [...questionnaire.querySelectorAll("input[type=text]")];
 
-// The core's texts are C strings in its memory, the sheet's texts UTF-8 written into its buffers.
+// A text crosses the seam with the core as its UTF-8 bytes and their count, so any byte of it, a
+// NUL too, crosses as it is: the core hands the page a text as two 32-bit words, the address of
+// its bytes and their count; the page writes a text into the room the core gives for its bytes.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function readText(module, text) {
+  const [address, size] = module.HEAPU32.subarray(text >>> 2, (text >>> 2) + 2);
+  return decoder.decode(module.HEAPU8.subarray(address, address + size));
+}
+
+function writeText(module, room, text) {
+  const bytes = encoder.encode(text);
+  const address = room(bytes.length);
+  // the core's memory as it is once the room is made
+  module.HEAPU8.set(bytes, address);
+}
+
 const loading = typeof Project1Core === "function"
   ? Project1Core() : Promise.reject(new Error("project1-core.js did not load"));
 const core = loading.then((module) => {
   for (const box of boxes) {
-    const statement = module._project1_statement_text(Number(box.dataset.number));
-    box.nextElementSibling.textContent = module.UTF8ToString(statement);
+    const statement = module._project1_statement(Number(box.dataset.number));
+    box.nextElementSibling.textContent = readText(module, statement);
   }
   document.documentElement.dataset.state = "running";
   return module;
@@ -28,25 +45,27 @@ const core = loading.then((module) => {
   throw error;
 });
 
-function putText(module, field, text) {
-  const bytes = module.lengthBytesUTF8(text);
-  module.stringToUTF8(text, module._project1_sheet_text(field, bytes), bytes + 1);
-}
-
+// The questionnaire's result: its sentence, its verdict and the caption of the result's button.
 function score(module) {
-  putText(module, 0, control(questionnaire, "Edit1").value);
-  putText(module, 1, control(questionnaire, "Edit2").value);
-  let ticked = 0;
-  for (const box of boxes) {
-    if (box.checked) ticked |= 1 << (Number(box.dataset.number) - 1);
+  const sheet = module._project1_sheet_new();
+  try {
+    writeText(module, (bytes) => module._project1_sheet_name(sheet, bytes),
+              control(questionnaire, "Edit1").value);
+    writeText(module, (bytes) => module._project1_sheet_elo_text(sheet, bytes),
+              control(questionnaire, "Edit2").value);
+    let ticked = 0;
+    for (const box of boxes) {
+      if (box.checked) ticked |= 1 << (Number(box.dataset.number) - 1);
+    }
+    module._project1_sheet_score(sheet, ticked >>> 0);
+    return {
+      sentence: readText(module, module._project1_sheet_sentence(sheet)),
+      verdict: readText(module, module._project1_sheet_verdict(sheet)),
+      caption: readText(module, module._project1_sheet_button_caption(sheet)),
+    };
+  } finally {
+    module._project1_sheet_delete(sheet);
   }
-  const total = module._project1_score(ticked >>> 0);
-  return {
-    total,
-    sentence: module.UTF8ToString(module._project1_result_sentence()),
-    verdict: module.UTF8ToString(module._project1_verdict()),
-    caption: module.UTF8ToString(module._project1_button_caption()),
-  };
 }
 
 // A window shown takes the keyboard at its first control, as on the desktop.
@@ -81,7 +100,6 @@ control(questionnaire, "Button1").addEventListener("click", async () => {
   control(result, "Label2").textContent = texts.sentence;
   control(result, "Label3").textContent = texts.verdict;
   control(result, "Button1").textContent = texts.caption;
-  result.dataset.total = texts.total;
   show(result);
 });
 
@@ -93,14 +111,17 @@ for (const form of [intro, questionnaire, result]) {
 
 again.addEventListener("click", () => location.reload());
 
-// An edit keeps the first line of a paste, as the desktop's edits do.
+// An edit keeps the first line of a paste, as the desktop's edits do, and of it what the edit
+// has room for.
 for (const edit of edits) {
   edit.addEventListener("paste", (event) => {
     const pasted = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
     const firstLine = pasted.split(/\r\n|\r|\n/, 1)[0];
     if (firstLine === pasted) return;
     event.preventDefault();
-    edit.setRangeText(firstLine, edit.selectionStart, edit.selectionEnd, "end");
+    const room = edit.maxLength - edit.value.length + (edit.selectionEnd - edit.selectionStart);
+    edit.setRangeText(firstLine.slice(0, Math.max(room, 0)), edit.selectionStart,
+                      edit.selectionEnd, "end");
     edit.dispatchEvent(new Event("input", {bubbles: true}));
   });
 }

@@ -17,7 +17,7 @@ from pathlib import Path
 # what the tree's copies and walks leave out (scripts/lib/tree.sh)
 LEFT_OUT = {"build", ".git", ".cache", "__pycache__", "compile_commands.json"}
 # the endings of the sources, by which a name alone is taken for a file of the tree: what a build
-# makes is named alone too (project1.js, project1-qt-build.txt)
+# makes is named alone too (forms.css, project1-qt-build.txt)
 ENDINGS = "sh py h cpp ui cmake md".split()
 COMMAND = re.compile(
     r"(?:\bbash|\bpython3|/usr/bin/python3)\s+(?:(-m\s+pytest)\s+(\S+)|(\S+\.(?:sh|py)))"

@@ -8,14 +8,14 @@ import io
 import os
 import tarfile
 import urllib.request
-from pathlib import Path
+
+from cache import cache_folder
 
 VERSION = "4.10.3"
 # the registry's dist.integrity of that version's tarball
 INTEGRITY = ("sha512-Xm7bpRXnDSX2YE2YFfBk2FnF0ep6tmG7xPh8iHee8MIcrgq762Nkce856dYtJYLkuIoYZvGf"
              "Ts/PbZhideTcEg==")
 TARBALL = f"https://registry.npmjs.org/axe-core/-/axe-core-{VERSION}.tgz"
-CACHE = Path(os.environ.get("XDG_CACHE_HOME", Path.home() / ".cache")) / "project1"
 
 
 def _checked(data):
@@ -27,13 +27,14 @@ def _checked(data):
 
 def axe_script():
     """The text of axe.min.js, from the cached tarball, fetched and checked the first time."""
-    tarball = CACHE / f"axe-core-{VERSION}.tgz"
+    cache = cache_folder()
+    tarball = cache / f"axe-core-{VERSION}.tgz"
     if tarball.is_file():
         data = _checked(tarball.read_bytes())
     else:
         with urllib.request.urlopen(TARBALL, timeout=60) as response:
             data = _checked(response.read())
-        CACHE.mkdir(parents=True, exist_ok=True)
+        cache.mkdir(parents=True, exist_ok=True)
         part = tarball.with_suffix(f".{os.getpid()}.part")
         part.write_bytes(data)
         part.replace(tarball)

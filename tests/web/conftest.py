@@ -1,7 +1,7 @@
 """Fixtures for the program's web page: one headless Chromium and one local server of the built
 page for the whole run, and the page opened afresh for every test.
 
-    pytest tests/web --page build/web --output build/web-tests
+    pytest tests/web --page build/web --output build/web-tests [--docs-screenshots docs/screenshots]
 """
 
 import shutil
@@ -15,6 +15,8 @@ from options import required_option
 
 def pytest_addoption(parser):
     parser.addoption("--page", help="the folder of the built page (build/web)")
+    parser.addoption("--docs-screenshots",
+                     help="also leave the pictures that the docs show here (docs/screenshots)")
 
 
 @pytest.fixture(scope="session")
