@@ -123,7 +123,7 @@ def ring_contrast(before, after, rectangle):
 
 @each_scheme
 def test_walk_by_pointer_in_the_readers_scheme(scheme, page, screenshots, axe):
-    test_page.test_walk_by_pointer(page, SHEETS[2], screenshots / scheme)
+    test_page.test_walk_by_pointer(page, SHEETS[1], screenshots / scheme)
     # the end's message and its button, by axe's rule of text contrast
     page.browser.execute_script(axe)
     assert page.browser.execute_async_script(CONTRAST) == []
