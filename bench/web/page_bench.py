@@ -51,7 +51,7 @@ return paint && globalThis.coreReady ? [paint.startTime, globalThis.coreReady] :
 LIGHTHOUSE = "12.2.3"
 # Lighthouse's presets by the option that picks each: the mobile one is its default
 PRESETS = {"mobile": [], "desktop": ["--preset=desktop"]}
-CATEGORIES = ("performance", "accessibility", "best-practices")
+CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 # the metrics printed, by Lighthouse's audit, in its milliseconds
 METRICS = {"FCP": "first-contentful-paint", "LCP": "largest-contentful-paint",
            "TBT": "total-blocking-time", "TTI": "interactive"}

@@ -4,7 +4,7 @@ becomes a section with its title bar, and each control the element of its kind, 
 order, with its caption from the form and its place and size as custom properties in forms.css
 (page.css lays them out; a narrow screen reflows them instead), with the program's face.
 
-    make_page.py FORMS_FOLDER TEMPLATE OUTPUT_FOLDER
+    make_page.py FORMS_FOLDER TEMPLATE OUTPUT_FOLDER METAINFO
 """
 
 import html
@@ -19,6 +19,7 @@ from form_files import geometry, program_face
 
 FORMS = ("unit1.ui", "unit2.ui", "unit3.ui")
 WINDOWS_MARK = "<!-- the windows -->"
+DESCRIPTION_MARK = "<!-- the description -->"
 # the most characters (UTF-16 units) a Qt edit holds where its form sets no maxLength
 QT_EDIT_MAX_LENGTH = 32767
 
@@ -132,16 +133,21 @@ class Form:
 
 
 def main():
-    forms_folder, template, output = map(Path, sys.argv[1:4])
+    forms_folder, template, output, metainfo = map(Path, sys.argv[1:5])
     families, pixels = program_face(forms_folder)
     forms = [Form(forms_folder / name, css_families(families[1:])) for name in FORMS]
     # the intro is the main window, shown from the start
     sections = "\n".join(form.section(shown=index == 0) for index, form in enumerate(forms))
     page = template.read_text("utf-8")
-    if page.count(WINDOWS_MARK) != 1:
-        raise SystemExit(f"{template}: no single {WINDOWS_MARK!r}")
+    for mark in (WINDOWS_MARK, DESCRIPTION_MARK):
+        if page.count(mark) != 1:
+            raise SystemExit(f"{template}: no single {mark!r}")
+    # the program's purpose in one line, as its AppStream data gives it to software centres
+    summary = ElementTree.parse(metainfo).getroot().findtext("summary")
+    description = f'<meta name="description" content="{html.escape(summary)}">'
     output.mkdir(parents=True, exist_ok=True)
-    (output / "index.html").write_text(page.replace(WINDOWS_MARK, sections), "utf-8")
+    (output / "index.html").write_text(
+        page.replace(WINDOWS_MARK, sections).replace(DESCRIPTION_MARK, description), "utf-8")
     rules = "\n".join(rule for form in forms for rule in form.rules)
     (output / "forms.css").write_text(
         "/* Made by make_page.py: the program's face, and the windows' and controls' places and\n"
