@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 
-#include "nativeborder.h"
+#include "nativeframe.h"
 
 namespace platform {
 

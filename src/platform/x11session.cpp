@@ -69,7 +69,7 @@ X11Session Ask(xcb_connection_t* connection) {
     const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     // openbox by name, as nothing in EWMH says how a manager applies a window's gravity, and it
     // moves a centre-gravity frame down by half its title bar (shown on openbox 3.6; the tests
-    // that fail without asking it first are named in nativeborder_unix.cpp).
+    // that fail without asking it first are named in nativeframe_unix.cpp).
     if (name == "Openbox" || xwayland) {
         const auto supported =
             Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);

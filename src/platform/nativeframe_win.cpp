@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "nativeborder.h"
+#include "nativeframe.h"
 
 namespace platform {
 
