@@ -23,7 +23,7 @@ public:
 
     void setVisible(bool visible) override;
 
-signals:
+Q_SIGNALS:
     // Emitted on every close, before the window hides; close handlers bind to it.
     void closing();
 
