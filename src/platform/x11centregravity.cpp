@@ -26,7 +26,7 @@ void ShowWithCentreGravity(QWidget* window, const X11Session& session,
     // the server held, the manager reads them only once the centre gravity is in them. Shown on
     // Qt 6.4 with xfwm4 4.18 and the tests' late-frame manager (Debian 12): without the hold the
     // window jumps once, and test_under_each_window_manager_the_walk_ends_by_the_results_close_box
-    // fails under xfwm4 every time and under late-frame now and then.
+    // fails under xfwm4 every time and under late-frame in about half the runs.
     xcb_grab_server(connection);
     show();
     const auto id = static_cast<xcb_window_t>(window->winId());
