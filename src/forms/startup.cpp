@@ -9,7 +9,7 @@
 
 void StartProgram(platform::TApplication& application) {
     application.SetTitle(QString::fromLatin1(ProgramName));
-    application.Initialize();
+    application.DisableQuitOnLastWindowClosed();
     // Laid out for Arial's metrics at 12 pixels, which Liberation Sans has too.
     application.SetFace({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 12);
     // Only the small images: every size the window is given is decoded and sent to the window

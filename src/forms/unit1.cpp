@@ -5,9 +5,9 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : platform::TForm(parent), ui(std::make_unique<Ui::TForm1>()) {
-    ui->setupUi(this);
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+TForm1::TForm1(QWidget* parent) : platform::TForm(parent), ui_(std::make_unique<Ui::TForm1>()) {
+    ui_->setupUi(this);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
 TForm1::~TForm1() = default;

@@ -18,7 +18,7 @@ public:
 private:
     void Button1Click();
 
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::TForm1> ui_;
 };
 
 extern TForm1* Form1;

@@ -16,26 +16,26 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : platform::TForm(parent), ui(std::make_unique<Ui::TForm2>()) {
-    ui->setupUi(this);
+TForm2::TForm2(QWidget* parent) : platform::TForm(parent), ui_(std::make_unique<Ui::TForm2>()) {
+    ui_->setupUi(this);
     // The statements live once, in the score table; the boxes are found by their number.
     for (int number = 1; number <= score::kStatementCount; ++number) {
         QCheckBox* box = findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
         Q_ASSERT(box);
         box->setText(FromUtf8(score::StatementFor(number).Text));
-        checkBoxes[static_cast<std::size_t>(number - 1)] = box;
+        checkBoxes_[static_cast<std::size_t>(number - 1)] = box;
     }
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
 TForm2::~TForm2() = default;
 
 void TForm2::Button1Click() {
     score::TAnswerSheet sheet;
-    sheet.EngineName = ui->Edit1->text().toStdString();
-    sheet.EloText = ui->Edit2->text().toStdString();
+    sheet.EngineName = ui_->Edit1->text().toStdString();
+    sheet.EloText = ui_->Edit2->text().toStdString();
     for (int number = 1; number <= score::kStatementCount; ++number) {
-        sheet.Checked[number] = checkBoxes[static_cast<std::size_t>(number - 1)]->isChecked();
+        sheet.Checked[number] = checkBoxes_[static_cast<std::size_t>(number - 1)]->isChecked();
     }
     const std::int32_t total = score::ScoreAnswerSheet(sheet);
     TResultTexts result;

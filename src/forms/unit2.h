@@ -21,9 +21,9 @@ public:
 private:
     void Button1Click();
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::TForm2> ui_;
     // CheckBox1 to CheckBox29, indexed by number - 1.
-    std::array<QCheckBox*, score::kStatementCount> checkBoxes{};
+    std::array<QCheckBox*, score::kStatementCount> checkBoxes_{};
 };
 
 extern TForm2* Form2;

@@ -5,10 +5,10 @@
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* parent) : platform::TForm(parent), ui(std::make_unique<Ui::TForm3>()) {
-    ui->setupUi(this);
+TForm3::TForm3(QWidget* parent) : platform::TForm(parent), ui_(std::make_unique<Ui::TForm3>()) {
+    ui_->setupUi(this);
     designedClientWidth = width();
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(this, &platform::TForm::closing, this, &TForm3::FormClose);
 }
 
@@ -16,12 +16,12 @@ TForm3::~TForm3() = default;
 
 void TForm3::ShowResult(const TResultTexts& result) {
     show();
-    ui->Label2->setCaption(result.Sentence);
-    ui->Label3->setCaption(result.Verdict);
-    for (platform::TLabel* label : {ui->Label1, ui->Label2, ui->Label3}) {
+    ui_->Label2->setCaption(result.Sentence);
+    ui_->Label3->setCaption(result.Verdict);
+    for (platform::TLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3}) {
         label->move((designedClientWidth - label->width()) / 2, label->y());
     }
-    ui->Button1->setText(result.ButtonCaption);
+    ui_->Button1->setText(result.ButtonCaption);
 }
 
 void TForm3::Button1Click() {

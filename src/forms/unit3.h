@@ -30,7 +30,7 @@ private:
     void Button1Click();
     void FormClose();
 
-    std::unique_ptr<Ui::TForm3> ui;
+    std::unique_ptr<Ui::TForm3> ui_;
     // Labels are centred on the width the window was designed with, not its current one.
     int designedClientWidth = 0;
 };

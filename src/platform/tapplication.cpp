@@ -31,7 +31,7 @@ void TApplication::SetTitle(const QString& title) {
     QGuiApplication::setDesktopFileName(title);
 }
 
-void TApplication::Initialize() {
+void TApplication::DisableQuitOnLastWindowClosed() {
     // Which window's close ends the program is decided here, not by Qt's last-window rule.
     QApplication::setQuitOnLastWindowClosed(false);
 }

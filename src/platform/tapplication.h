@@ -25,7 +25,7 @@ public:
 
     // The name of the program's one task-bar entry and of the program to the desktop.
     void SetTitle(const QString& title);
-    void Initialize();
+    void DisableQuitOnLastWindowClosed();
 
     // The face the windows were laid out for: the first of `families` that is there, at
     // `pixelSize` pixels.

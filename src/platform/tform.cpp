@@ -4,13 +4,15 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 
-#include "nativeborder.h"
+#include "nativeframe.h"
 
 namespace platform {
 
 namespace {
 
-// Assistive technology announces our windows as windows, not as anonymous panes.
+// Assistive technology announces our windows as windows, not as anonymous panes: Qt gives a
+// plain widget's window no such role. Shown on Qt 6.4 with at-spi2-core 2.46 (Debian 12): without
+// the factory test_a_screen_reader_user_answers_the_questionnaire fails.
 QAccessibleInterface* AccessibleForm(const QString& /*className*/, QObject* object) {
     auto* form = qobject_cast<TForm*>(object);
     return form && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
@@ -49,7 +51,7 @@ void TForm::setVisible(bool visible) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    emit closing();
+    Q_EMIT closing();
     // The close always goes through: the window hides, whatever the handlers did.
     event->accept();
 }
@@ -60,7 +62,9 @@ void TForm::centreOnDesktop() {
 }
 
 void TForm::focusFirstControl() {
-    // Without a window manager the window may never be activated, so pick the control now.
+    // Without a window manager the window may never be activated, so pick the control now; Qt
+    // picks the same one when a window is activated. No test fails without it (Debian 12, Qt 6.4):
+    // every test that types gives the window the keyboard first, as a window manager does.
     if (focusWidget()) return;
     for (QWidget* control = nextInFocusChain(); control && control != this;
          control = control->nextInFocusChain()) {

@@ -10,7 +10,8 @@ class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(TFormBorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
 public:
-    // bsSizeable: edges that can be dragged; bsSingle: a fixed border that can still be maximised.
+    // bsSizeable: edges that can be dragged; bsSingle: a fixed border, maximised only where the
+    // window system offers it for such a border (SetSingleBorder).
     enum TFormBorderStyle { bsSizeable, bsSingle };
     Q_ENUM(TFormBorderStyle)
 
@@ -22,7 +23,7 @@ public:
 
     void setVisible(bool visible) override;
 
-signals:
+Q_SIGNALS:
     // Emitted on every close, before the window hides; close handlers bind to it.
     void closing();
 

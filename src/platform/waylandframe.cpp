@@ -12,7 +12,7 @@ namespace platform {
 // title bar and borders included, while Qt 6.4 passes the inside's limits on: a window of fixed
 // size may grow by that frame, which it has only once shown, or the compositor squeezes it.
 // Qt 6.8's Wayland plugin adds the frame itself, and growing it here would let it grow twice.
-// Shown on Qt 6.4 under weston 10 (Debian 12): without the room a11y
+// Shown on Qt 6.4 under weston 10 (Debian 12): without the room e2e
 // test_the_intro_as_the_compositor_has_it[weston] finds the surface larger than its limits.
 void AllowForToolkitFrame(QWidget* window) {
     const QWindow* handle = window->windowHandle();

@@ -22,6 +22,9 @@ QByteArray WindowSystemFor(const std::function<QByteArray(const char*)>& variabl
     }
     // Without the compositor's frame, Qt's own title bar stands out on that desktop, the
     // compositor places the windows at will, and under Qt 6.4 mutter maximises the fixed intro.
+    // Shown on mutter 43 (Debian 12, Qt 6.4): without the choice of X11 there
+    // test_the_intro_as_the_compositor_has_it[mutter] and
+    // test_on_wayland_a_screen_reader_user_walks_through_to_the_end[mutter] fail.
     return askCompositor() == WaylandFrames::DrawnByProgram ? QByteArray("xcb") : QByteArray();
 }
 

@@ -65,11 +65,13 @@ X11Session Ask(xcb_connection_t* connection) {
     session.managerHonoursMotifResize = name == "Xfwm4";
     session.placement = FramePlacement::CentreGravity;
     // The X server is taken for XWayland where the session hands down a Wayland socket: its
-    // manager names itself as on X11 (mutter, KWin) and places windows otherwise.
+    // manager names itself as on X11 (mutter, KWin) and places windows otherwise. Shown on mutter
+    // 43's XWayland (Debian 12, Qt 6.4): without the guess
+    // test_the_intro_as_the_compositor_has_it[mutter] fails.
     const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     // openbox by name, as nothing in EWMH says how a manager applies a window's gravity, and it
     // moves a centre-gravity frame down by half its title bar (shown on openbox 3.6; the tests
-    // that fail without asking it first are named in nativeborder_unix.cpp).
+    // that fail without asking it first are named in nativeframe_unix.cpp).
     if (name == "Openbox" || xwayland) {
         const auto supported =
             Property(connection, session.root, atoms[kSupported], XCB_ATOM_ATOM, 4096);

@@ -22,11 +22,14 @@ enum class FramePlacement {
     // No window manager: a window has no frame, and stands where it asks to.
     Unmanaged,
     // The manager puts the frame's centre where the window's is when the window asks for centre
-    // gravity (ICCCM): all managers we know but openbox.
+    // gravity (ICCCM): xfwm4, mutter and KWin on X11; where one places the frame otherwise, the
+    // window is moved once after the map.
     CentreGravity,
-    // openbox moves a centre-gravity frame down by half its title bar, and mutter on XWayland
-    // leaves the window where it asked to be and puts the frame around it; both tell the frame's
-    // sides before the map when asked (EWMH), and at once: the program centres the frame itself.
+    // openbox moves a centre-gravity frame down by half its title bar, and mutter and KWin on
+    // XWayland leave the window where it asked to be and put the frame around it. Each is asked
+    // for the frame's sides before the map (EWMH), and the program centres the frame itself where
+    // they are told: openbox and mutter 43 tell them at once, mutter 48 only after the map and
+    // KWin only now and then, so there the window has centre gravity and is moved after the map.
     AskFrameFirst,
 };
 

@@ -1,7 +1,20 @@
 """A window manager for the tests alone, run as a program: it lists _NET_REQUEST_FRAME_EXTENTS
 and never answers it, and tells a frame's sides only once the window is shown. It frames each
 window with a title bar of fixed height and a close box, places the frame by the window's
-gravity, as ICCCM asks of a manager, and moves it where a hand drags its title bar; nothing more."""
+gravity, as ICCCM asks of a manager, and moves it where a hand drags its title bar; nothing more.
+
+Its options make it the manager of a fault the program must mend: --off-centre frames a new window
+that many pixels right of and below where its gravity puts it, as KWin's XWayland may;
+--sides-after tells the frame's sides only that many seconds after the map; and
+--no-place-after-sides sends no ConfigureNotify after telling them, as ICCCM does not ask.
+
+    python3 late_frame_manager.py [--off-centre PIXELS] [--sides-after SECONDS]
+                                  [--no-place-after-sides]
+"""
+
+import argparse
+import select
+import time
 
 from Xlib import X, Xatom, Xutil, display, error
 
@@ -18,7 +31,11 @@ GREY, DARK = 0xB0B0B0, 0x505050
 
 
 class LateFrameManager:
-    def __init__(self):
+    def __init__(self, off_centre=0, sides_after=0.0, place_after_sides=True):
+        self.off_centre, self.sides_after = off_centre, sides_after
+        self.place_after_sides = place_after_sides
+        # the windows whose frame's sides are yet to be told, each with when to tell them
+        self.sides_due = {}
         self.x = display.Display()
         self.x.set_error_handler(lambda *_: None)
         self.root = self.x.screen().root
@@ -55,6 +72,7 @@ class LateFrameManager:
     def frame(self, window):
         place = window.get_geometry()
         x, y = self.frame_place(window, place.x, place.y)
+        x, y = x + self.off_centre, y + self.off_centre
         frame = self.root.create_window(
             x, y, place.width + 2 * SIDE, place.height + TITLE + SIDE, 0, X.CopyFromParent,
             background_pixel=GREY,
@@ -74,10 +92,18 @@ class LateFrameManager:
         self.windows_of_frames[frame.id] = window
         window.change_property(self.atom("WM_STATE"), self.atom("WM_STATE"), 32, [1, 0])
         self.x.set_input_focus(window, X.RevertToPointerRoot, X.CurrentTime)
-        # the frame's sides, told only now that the window is shown
-        window.change_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
-                               [SIDE, SIDE, TITLE, SIDE])
-        self.tell_place(window)
+        # the frame's sides, told only now that the window is shown, or later still
+        self.sides_due[window.id] = (window, time.monotonic() + self.sides_after)
+        self.tell_due_sides()
+
+    def tell_due_sides(self):
+        for key, (window, due) in list(self.sides_due.items()):
+            if due <= time.monotonic():
+                del self.sides_due[key]
+                window.change_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                       [SIDE, SIDE, TITLE, SIDE])
+                if self.place_after_sides:
+                    self.tell_place(window)
 
     def tell_place(self, window):
         """The synthetic ConfigureNotify by which ICCCM tells a framed window its place."""
@@ -111,6 +137,7 @@ class LateFrameManager:
     def release(self, window):
         """Gives a window its manager no longer shows back to the root, and drops its frame."""
         frame, box = self.frames.pop(window.id)
+        self.sides_due.pop(window.id, None)
         del self.boxes[box.id]
         del self.windows_of_frames[frame.id]
         if self.dragged and self.dragged[0].id == window.id:
@@ -129,9 +156,16 @@ class LateFrameManager:
 
     def run(self):
         while True:
-            event = self.x.next_event()
             try:
-                self.handle(event)
+                self.tell_due_sides()
+                if not self.x.pending_events():
+                    # until the next event, or the next frame's sides are due
+                    dues = [due for _, due in self.sides_due.values()]
+                    wait = max(0.0, min(dues) - time.monotonic()) if dues else None
+                    select.select([self.x.fileno()], [], [], wait)
+                    if not self.x.pending_events():
+                        continue
+                self.handle(self.x.next_event())
             # a window may go between two requests
             except error.XError:
                 pass
@@ -160,4 +194,10 @@ class LateFrameManager:
 
 
 if __name__ == "__main__":
-    LateFrameManager().run()
+    parser = argparse.ArgumentParser(description="a window manager for the tests alone")
+    parser.add_argument("--off-centre", type=int, default=0, metavar="PIXELS")
+    parser.add_argument("--sides-after", type=float, default=0.0, metavar="SECONDS")
+    parser.add_argument("--no-place-after-sides", action="store_true")
+    options = parser.parse_args()
+    LateFrameManager(options.off_centre, options.sides_after,
+                     not options.no_place_after_sides).run()

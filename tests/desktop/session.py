@@ -39,11 +39,14 @@ X11_SOCKETS = Path("/tmp/.X11-unix")
 class VirtualDesktop(Input, Clipboard, WindowTree, Frames, MapEvents, Pixels, CompositorTools):
     """Xvfb, a D-Bus session bus and, if window_manager names one of WINDOW_MANAGERS, that
     window manager; or, if compositor names one of COMPOSITORS, that Wayland compositor. Each is
-    kept as its row, with its name beside it."""
+    kept as its row, with its name beside it; window_manager_options are added to the manager's
+    command."""
 
-    def __init__(self, window_manager=None, scale=1, folder=None, compositor=None):
+    def __init__(self, window_manager=None, scale=1, folder=None, compositor=None,
+                 window_manager_options=()):
         self.window_manager = WINDOW_MANAGERS[window_manager] if window_manager else None
         self.window_manager_name = window_manager
+        self.window_manager_options = tuple(window_manager_options)
         self.compositor = COMPOSITORS[compositor] if compositor else None
         self.compositor_name = compositor
         # At twice the pixel density the screen has twice the pixels each way and the program
@@ -148,7 +151,7 @@ class VirtualDesktop(Input, Clipboard, WindowTree, Frames, MapEvents, Pixels, Co
         return address
 
     def _start_window_manager(self, manager, name):
-        command = list(manager.command)
+        command = [*manager.command, *self.window_manager_options]
         if shutil.which(command[0]) is None:
             raise RuntimeError(f"{command[0]} is missing; scripts/install-deps.sh installs it")
         self.environment.update(manager.environment)

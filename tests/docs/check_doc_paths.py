@@ -6,6 +6,10 @@ some file of the tree has that name), and each option given to a script of the t
 the tests' conftest.py files). Placeholders match anything: VERSION, MAJOR.MINOR, <name>, unitN,
 qt-*, {h,cpp}.
 
+It checks the fences of src/ too: each test named in a source (a workaround says which test fails
+without it, `test_the_intro_as_the_compositor_has_it[weston]`) must be a test of tests/, and the
+row in its brackets a name that the tests quote.
+
     /usr/bin/python3 tests/docs/check_doc_paths.py [ROOT]
 """
 
@@ -26,6 +30,8 @@ COMMAND = re.compile(
 LINK = re.compile(r"\[[^\]]*\]\(([^)\s]+)\)")
 CODE_SPAN = re.compile(r"`([^`]+)`")
 WORD = re.compile(r"[^\s`'\"()\[\];]+")
+# a pytest test's name written in a source, and the row it ran under
+TEST_NAMED = re.compile(r"\b(test_\w+)(?:\[([^\]\s]+)\])?")
 PLACEHOLDER = re.compile(r"<[^>]*>|\b[A-Z][A-Z0-9_]*(?:\.[A-Z][A-Z0-9_]*)*\b|(?<=[a-z])N\b")
 
 
@@ -82,6 +88,32 @@ def anchors(markdown):
     }
 
 
+def stale_test_names(root, files):
+    """The tests named in src/ that tests/ does not have, or under a row it does not name."""
+    def top(path):
+        return path.relative_to(root).parts[0]
+
+    tests = [path for path in files if path.suffix == ".py" and top(path) == "tests"]
+    texts = [path.read_text() for path in tests]
+    defined = {name for text in texts for name in re.findall(r"^\s*def (test_\w+)", text, re.M)}
+    stale = []
+    for source in files:
+        if top(source) != "src" or not source.is_file():
+            continue
+        try:
+            text = source.read_text()
+        except UnicodeDecodeError:
+            continue
+        where = source.relative_to(root)
+        for number, line in enumerate(text.splitlines(), 1):
+            for name, row in TEST_NAMED.findall(line):
+                if name not in defined:
+                    stale.append(f"{where}:{number}: no test of tests/ is named {name}")
+                elif row and not any(f'"{row}"' in text for text in texts):
+                    stale.append(f"{where}:{number}: the tests name no row {row} ({name})")
+    return stale
+
+
 def check(root):
     files = tree_files(root)
     names = {path.name for path in files}
@@ -135,7 +167,7 @@ def check(root):
                         option = option.split("=", 1)[0]
                         if not any(option in text for text in texts):
                             fail(f"{option} is no option of {whose}")
-    return stale
+    return stale + stale_test_names(root, files)
 
 
 def main():
@@ -144,7 +176,8 @@ def main():
     for line in stale:
         print(line)
     if stale:
-        print(f"{len(stale)} names in the Markdown files are not in the tree", file=sys.stderr)
+        print(f"{len(stale)} names in the Markdown files or the sources are not in the tree",
+              file=sys.stderr)
     return 1 if stale else 0
 
 

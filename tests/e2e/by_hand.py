@@ -49,9 +49,10 @@ class User:
     def expect_running(self):
         assert self.program.running(), f"the program ended with {self.program.process.returncode}"
 
-    def wait_for_window(self, title):
+    def wait_for_window(self, title, moved_once_shown=False):
         """Waits until the window is the program's only visible one, at its size and centred on
-        the screen: with its frame, under a window manager, which must show and frame it."""
+        the screen: with its frame, under a window manager, which must show and frame it; shown
+        where it stays, or where moved_once_shown, moved there at most once after."""
         self.expect_running()
         window = self.desktop.window_titled(title, SHOW)
         if self.desktop.window_manager:
@@ -82,7 +83,9 @@ class User:
         manager = self.desktop.window_manager or self.desktop.compositor
         if not (manager and manager.maps_frames_before_placing):
             places = self.desktop.places_since_shown(self.desktop.frame_of(window))
-            assert len(places) == 1, f"{title!r} appeared at {places[0]}, then at {places[1:]}"
+            assert len(places) <= (2 if moved_once_shown else 1), (
+                f"{title!r} appeared at {places[0]}, then at {places[1:]}"
+            )
         return window
 
     def expect_framed(self, window, title):

@@ -37,8 +37,9 @@ def require_labels_centred(image, labels=("Label1", "Label2", "Label3"), toleran
 
 @WITH_AND_WITHOUT_A_WINDOW_MANAGER
 def test_a_user_walks_through_all_three_windows(user, desktop):
-    # Elo 2500 gives 250; the ticks add 500+100+35+35, both bonuses 100, and the unticked
-    # "supports" boxes 260-50-20-20: the result is 1190.
+    # Ticks of both kinds and both bonuses. Totals are checked where the result is read as text
+    # (tests/a11y) and by the score's own tests (tests/core); here, that the walk ends in a result
+    # whose labels are centred.
     suffix = f"-{desktop.window_manager_name}" if desktop.window_manager else ""
     result = user.answer(
         "Pätzer 0.9 ♞",
@@ -59,7 +60,8 @@ def test_same_total_shows_the_same_result_and_another_total_another(user):
         user.dismiss_result(result)
         return image
 
-    # 1190 by two routes (see above; 1000 + 260-10-60 by the second), then 1189.
+    # The same total by two routes, an Elo and ticks of both kinds or no Elo and four ticks, so the
+    # two pictures agree only if both routes score alike; two Elo points more give another total.
     first = result_of("2500", [1, 4, 5, 19, 20, 10, 29])
     second = result_of("", [6, 10, 11, 12])
     third = result_of("2502", [1, 4, 5, 19, 20, 10, 29])
@@ -68,10 +70,10 @@ def test_same_total_shows_the_same_result_and_another_total_another(user):
     )
     rows = differing_rows(first, third)
     label2 = RESULT_LABEL_ROWS["Label2"]
-    assert rows, "totals 1190 and 1189 show the same result window"
+    assert rows, "two totals show the same result window"
     assert all(
         label2[0] <= row < label2[1] for row in rows
-    ), f"totals 1190 and 1189 differ outside the sentence, in rows {rows}"
+    ), f"two totals differ outside the sentence, in rows {rows}"
 
 
 @UNDER_EACH_WINDOW_MANAGER

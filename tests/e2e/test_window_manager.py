@@ -235,6 +235,31 @@ def test_at_twice_the_pixel_density_each_window_is_centred_with_its_frame(user, 
     user.close_by_its_box(result)
 
 
+# The tests' own manager made to place a window as some manager does and the program must mend
+# after the map: a few pixels off the centre (KWin's XWayland has put the intro 18.5 px off), so
+# with its frame's sides told only a while after the map, and so with no ConfigureNotify after
+# them, which ICCCM does not ask for.
+PLACED_OFF_BY_THE_MANAGER = [
+    pytest.param(
+        {"window_manager": "late-frame", "window_manager_options": options}, id=case
+    )
+    for case, options in (
+        ("framed-a-few-pixels-off", ("--off-centre", "18")),
+        ("framed-off-its-sides-told-late", ("--off-centre", "18", "--sides-after", "0.5")),
+        ("no-configure-after-the-sides",
+         ("--off-centre", "18", "--sides-after", "0.5", "--no-place-after-sides")),
+    )
+]
+
+
+@pytest.mark.parametrize("desktop", PLACED_OFF_BY_THE_MANAGER, indirect=True)
+def test_a_window_the_manager_frames_off_the_centre_is_moved_there_once_framed(user, desktop):
+    user.start()
+    intro = user.wait_for_window(INTRO, moved_once_shown=True)
+    user.click(intro, INTRO_BUTTON.rectangle)
+    user.wait_for_window(QUESTIONNAIRE, moved_once_shown=True)
+
+
 @under(
     [pytest.param(name, title, id=f"{kind}-{name}") for name in WINDOW_MANAGERS
      for kind, title in (("intro", INTRO), ("questionnaire", QUESTIONNAIRE))],

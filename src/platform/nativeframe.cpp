@@ -1,4 +1,4 @@
-#include "nativeborder.h"
+#include "nativeframe.h"
 
 #include <QGuiApplication>
 #include <QScreen>

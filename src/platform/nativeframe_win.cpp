@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "nativeborder.h"
+#include "nativeframe.h"
 
 namespace platform {
 
@@ -28,8 +28,9 @@ RECT FrameAround(HWND handle, const RECT& client) {
 
 void SetSingleBorder(QWidget* window) {
     const HWND handle = HandleOf(window);
-    // Keyboard snapping still resizes a window without sizing edges; never below its design. No
-    // test fails without it: Wine, where the tests run the Windows program, snaps no window.
+    // Never below its design, whatever still resizes a window without sizing edges (Windows'
+    // keyboard snapping): the floor the X11 border keeps too. No test fails without it, as Wine,
+    // where the tests run the Windows program, snaps no window; it stays as that floor.
     window->setMinimumSize(window->size());
     // Qt keeps the caption and its boxes; only the sizing edges go and the maximise box stays.
     const DWORD style = StyleOf(handle, GWL_STYLE);

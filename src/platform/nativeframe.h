@@ -13,8 +13,9 @@ namespace platform {
 QRect FrameCentredPlace(const QSize& size, const QMargins& frame);
 
 // Gives a top-level window a border whose edges cannot be dragged, while its caption keeps the
-// system menu and the minimise, maximise and close buttons. Called once its native window
-// exists and before it is first shown.
+// system menu and the minimise and close buttons, and the maximise button where the window
+// system offers it for such a border (Windows and xfwm4; openbox, mutter and KWin maximise no
+// window of fixed size). Called once its native window exists and before it is first shown.
 void SetSingleBorder(QWidget* window);
 
 // The frame that the program must allow for when it centres the window, known before the window
