@@ -6,6 +6,8 @@
 #   win64   the Windows program: Debian's Qt source built with MinGW-w64 (build-win64.sh)
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
 #   msi     packing the Windows program into its installer, the same bytes twice (build-msi.sh)
+#   twice   a release's file made a second time under another locale, and diffoscope to show how
+#           two builds differ (scripts/lib/twice.sh, release.sh)
 #   reprotest  building a release's Debian package twice and comparing the two (release-deb.sh)
 #   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
 #   web     the web page: the score core built with Debian's emscripten (build-web.sh)
@@ -59,10 +61,9 @@ wine=(
 # wixl builds the installer, and msibuild sets its package code; faketime holds wixl's clock at
 # the last commit's time, which it stamps into the installer
 msi=(wixl msitools faketime python3)
+twice=(locales-all diffoscope-minimal)
 # reprotest varies the clock with faketime and the order of files with disorderfs
-reprotest=(
-    reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
-)
+reprotest=(reprotest "${twice[@]}" faketime disorderfs dpkg-dev)
 installed=(
     xvfb dbus-daemon xdotool xclip desktop-file-utils appstream "${test_drivers[@]}"
 )
@@ -80,6 +81,7 @@ for group in "${@:-native}"; do
         win64) packages+=("${win64[@]}") ;;
         wine) packages+=("${wine[@]}") ;;
         msi) packages+=("${msi[@]}") ;;
+        twice) packages+=("${twice[@]}") ;;
         reprotest) packages+=("${reprotest[@]}") ;;
         installed) packages+=("${installed[@]}") ;;
         web) packages+=("${web[@]}") ;;
@@ -87,8 +89,8 @@ for group in "${@:-native}"; do
         debian-root) packages+=("${debian_root[@]}") ;;
         lint) packages+=("${lint[@]}") ;;
         *)
-            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | msi | reprotest" \
-                "| installed | web | webtest | debian-root | lint]..." >&2
+            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | msi | twice" \
+                "| reprotest | installed | web | webtest | debian-root | lint]..." >&2
             exit 2
             ;;
     esac
