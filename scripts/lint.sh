@@ -53,8 +53,12 @@ build, src = sys.argv[1], os.path.join(os.path.realpath(sys.argv[2]), "")
 entries = json.load(open(os.path.join(build, "compile_commands.json")))
 files = {entry["file"] for entry in entries
          if os.path.realpath(entry["file"]).startswith(src) and entry["file"].endswith(".cpp")}
-print("\n".join(sorted(files)))
+sys.stdout.write("".join(f"{file}\n" for file in sorted(files)))
 ' "$build" "$src")
+    if [[ ${#sources[@]} -eq 0 ]]; then
+        echo "lint.sh: $build compiles none of src/" >&2
+        return 1
+    fi
     echo "   $build: ${#sources[@]} sources"
     # the folder as a regular expression, a dot in its path taken as a dot
     printf '%s\n' "${sources[@]}" |
