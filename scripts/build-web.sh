@@ -6,17 +6,8 @@
 set -euo pipefail
 trap 'echo "build-web.sh: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
-
-action=build
-for argument in "$@"; do
-    case "$argument" in
-        --test) action="test" ;;
-        *)
-            echo "usage: $0 [--test]" >&2
-            exit 2
-            ;;
-    esac
-done
+source scripts/lib/action.sh
+action_of build --test=test -- "$@"
 
 bash scripts/install-deps.sh web
 # Debian's emscripten runs its JavaScript tools on Debian's node, whose modules live here

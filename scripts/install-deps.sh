@@ -6,12 +6,15 @@
 #   win64   the Windows program: Debian's Qt source built with MinGW-w64 (build-win64.sh)
 #   wine    walking the Windows program through under Wine (build-win64.sh --test)
 #   msi     packing the Windows program into its installer, the same bytes twice (build-msi.sh)
+#   twice   a release's file made a second time under another locale, and diffoscope to show how
+#           two builds differ (scripts/lib/twice.sh, release.sh)
 #   reprotest  building a release's Debian package twice and comparing the two (release-deb.sh)
 #   installed  checking an installed Debian package as a desktop and a user meet it (check-deb.sh)
 #   web     the web page: the score core built with Debian's emscripten (build-web.sh)
 #   webtest walking the web page through in headless Chromium (build-web.sh --test)
 #   debian-root  making a pristine Debian root to run a command in (debian-root.sh)
-#   lint    the linters of the test command: shell scripts, Python files and src/ (lint.sh)
+#   lint    the linters of the test command (lint.sh), and a group for each of them alone, named
+#           as it is: shellcheck, pyflakes, docs, clang-format, clang-tidy
 set -euo pipefail
 # shellcheck source=scripts/lib/host.sh  # the path is made at run time
 source "$(dirname "$0")/lib/host.sh"
@@ -26,11 +29,16 @@ test_drivers=(python3-pytest python3-tenacity python3-xlib python3-pil)
 # reading the Windows program's resources
 pe_reader=(python3-pefile)
 
-native=(
-    # build
-    cmake ninja-build g++ clang libclang-rt-dev clang-format pkg-config
+# the build of the program, its tests and benchmarks, as the ci preset makes it
+build=(
+    cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libwayland-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+native=(
+    # build, and the fuzz preset's compiler
+    "${build[@]}" clang libclang-rt-dev clang-format
     "${look[@]}"
     # checking the Windows resources and the installed desktop files
     python3 binutils-mingw-w64-x86-64 desktop-file-utils appstream "${pe_reader[@]}"
@@ -59,10 +67,9 @@ wine=(
 # wixl builds the installer, and msibuild sets its package code; faketime holds wixl's clock at
 # the last commit's time, which it stamps into the installer
 msi=(wixl msitools faketime python3)
+twice=(locales-all diffoscope-minimal)
 # reprotest varies the clock with faketime and the order of files with disorderfs
-reprotest=(
-    reprotest diffoscope-minimal faketime disorderfs locales-all dpkg-dev
-)
+reprotest=(reprotest "${twice[@]}" faketime disorderfs dpkg-dev)
 installed=(
     xvfb dbus-daemon xdotool xclip desktop-file-utils appstream "${test_drivers[@]}"
 )
@@ -71,7 +78,11 @@ web=(cmake ninja-build emscripten python3)
 # Chromium shows the page in the forms' face, as the desktop resolves Arial
 webtest=(chromium chromium-driver python3 python3-selenium fonts-liberation "${test_drivers[@]}")
 debian_root=(debootstrap)
-lint=(shellcheck python3-pyflakes clang-tidy)
+pyflakes=(python3 python3-pyflakes)
+docs=(python3)
+# clang-tidy reads the compile commands of the three builds that compile src/, each made for it
+clang_tidy=(clang-tidy "${build[@]}" "${win64[@]}" "${web[@]}")
+lint=(shellcheck "${pyflakes[@]}" "${docs[@]}" clang-format "${clang_tidy[@]}")
 
 packages=()
 for group in "${@:-native}"; do
@@ -80,15 +91,22 @@ for group in "${@:-native}"; do
         win64) packages+=("${win64[@]}") ;;
         wine) packages+=("${wine[@]}") ;;
         msi) packages+=("${msi[@]}") ;;
+        twice) packages+=("${twice[@]}") ;;
         reprotest) packages+=("${reprotest[@]}") ;;
         installed) packages+=("${installed[@]}") ;;
         web) packages+=("${web[@]}") ;;
         webtest) packages+=("${webtest[@]}") ;;
         debian-root) packages+=("${debian_root[@]}") ;;
+        shellcheck) packages+=(shellcheck) ;;
+        pyflakes) packages+=("${pyflakes[@]}") ;;
+        docs) packages+=("${docs[@]}") ;;
+        clang-format) packages+=(clang-format) ;;
+        clang-tidy) packages+=("${clang_tidy[@]}") ;;
         lint) packages+=("${lint[@]}") ;;
         *)
-            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | msi | reprotest" \
-                "| installed | web | webtest | debian-root | lint]..." >&2
+            echo "usage: bash scripts/install-deps.sh [native | win64 | wine | msi | twice" \
+                "| reprotest | installed | web | webtest | debian-root | shellcheck | pyflakes" \
+                "| docs | clang-format | clang-tidy | lint]..." >&2
             exit 2
             ;;
     esac

@@ -3,25 +3,21 @@
 # release it is for (scripts/debian-root.sh): the source tarball unpacked, its version marked with
 # the release (VERSION~deb12), and the package built twice by reprotest under different build
 # folders, locales, time zones, umasks, clocks and file orders; the two must be identical.
+# reprotest makes the two builds, not twice_build: it varies far more between them than that does.
 #   SOURCE_DATE_EPOCH=SECONDS bash scripts/release-deb.sh TARBALL FOLDER
 # Leaves project1_VERSION~debNN_ARCH.deb in FOLDER, and diffoscope's report there if they differ.
 set -euo pipefail
-
-[[ $# -eq 2 && -n ${SOURCE_DATE_EPOCH:-} ]] || {
-    echo "usage: SOURCE_DATE_EPOCH=SECONDS $0 TARBALL FOLDER" >&2
-    exit 2
-}
-tarball=$(realpath "$1")
-output=$(realpath -m "$2")
 scripts=$(dirname "$(realpath "$0")")
 # shellcheck source=scripts/lib/host.sh  # the path is made at run time
 source "$scripts/lib/host.sh"
+# shellcheck source=scripts/lib/twice.sh  # the path is made at run time
+source "$scripts/lib/twice.sh"
+twice_arguments "$@"
 release=$(host_release VERSION_ID)
 work=$(mktemp -d /tmp/release-deb.XXXXXX)
 
 bash "$scripts/install-deps.sh" reprotest
-tar -C "$work" -xzf "$tarball"
-sources=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
+sources=$(twice_unpack "$tarball" "$work")
 cd "$sources"
 
 # A tilde sorts before the plain version, so one upstream version built for each release upgrades

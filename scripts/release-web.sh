@@ -5,32 +5,19 @@
 #   SOURCE_DATE_EPOCH=SECONDS bash scripts/release-web.sh TARBALL FOLDER
 # Leaves FOLDER/first/ and FOLDER/second/ each with its archive, for release.sh to compare.
 set -euo pipefail
-
-[[ $# -eq 2 && -n ${SOURCE_DATE_EPOCH:-} ]] || {
-    echo "usage: SOURCE_DATE_EPOCH=SECONDS $0 TARBALL FOLDER" >&2
-    exit 2
-}
-tarball=$(realpath "$1")
-output=$(realpath -m "$2")
 scripts=$(dirname "$(realpath "$0")")
+# shellcheck source=scripts/lib/twice.sh  # the path is made at run time
+source "$scripts/lib/twice.sh"
 # shellcheck source=scripts/lib/archive.sh  # the path is made at run time
 source "$scripts/lib/archive.sh"
+twice_arguments "$@"
 work=$(mktemp -d /tmp/release-web.XXXXXX)
 
-# the second build's locale
-bash "$scripts/install-deps.sh" reprotest
+twice_build "$tarball" "$work" bash scripts/build-web.sh
 rm -rf "$output"
+name=$(basename "$twice_first")
 for build in first second; do
-    mkdir -p "$work/$build" "$output/$build"
-    tar -C "$work/$build" -xzf "$tarball"
-done
-sources=$(find "$work/first" -mindepth 1 -maxdepth 1 -type d -name 'project1-*')
-name=$(basename "$sources")
-
-(cd "$work/first/$name" && bash scripts/build-web.sh)
-(umask 077 && cd "$work/second/$name" && TZ=Asia/Kathmandu LC_ALL=fr_FR.UTF-8 \
-    bash scripts/build-web.sh)
-for build in first second; do
+    mkdir -p "$output/$build"
     archive_tar_gz "$work/$build/$name/build/web" "$name-web" "$output/$build/$name-web.tar.gz"
 done
 ls -l "$output"/*/

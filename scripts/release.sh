@@ -11,6 +11,7 @@
 set -euo pipefail
 trap 'echo "release.sh: stopped by a failure at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
+source scripts/lib/twice.sh
 started=$SECONDS
 
 if [[ -n $(git status --porcelain --untracked-files=all) ]]; then
@@ -18,8 +19,8 @@ if [[ -n $(git status --porcelain --untracked-files=all) ]]; then
     echo "release.sh: a release is made of committed work only; commit or remove the above" >&2
     exit 1
 fi
-# diffoscope to show where two builds differ, and the locales the second builds are made in
-bash scripts/install-deps.sh reprotest
+# diffoscope to show where two builds differ, and the locale the second builds are made in
+bash scripts/install-deps.sh twice
 version=$(bash scripts/version.sh)
 packaged=$(dpkg-parsechangelog --show-field Version)
 if [[ $packaged != "$version" ]]; then
@@ -53,8 +54,7 @@ tarball=$(bash scripts/source-tarball.sh "$output")
 tarball=${tarball#"$PWD/"}
 mkdir -p "$work/checkout"
 git archive HEAD | (umask 077 && tar -C "$work/checkout" -xf -)
-(umask 077 && cd "$work/checkout" && TZ=Pacific/Kiritimati LC_ALL=de_DE.UTF-8 \
-    bash scripts/source-tarball.sh ../tarball >/dev/null)
+(cd "$work/checkout" && twice_varied bash scripts/source-tarball.sh ../tarball >/dev/null)
 remade "$(basename "$tarball")" "$tarball" "$work/tarball/$(basename "$tarball")"
 
 declare -A debs
@@ -74,29 +74,23 @@ for release in bookworm trixie; do
 done
 
 echo "== the Windows program, built twice from the tarball"
-for build in first second; do
-    mkdir -p "$work/win64-$build"
-    tar -C "$work/win64-$build" -xzf "$tarball"
-done
-(cd "$work/win64-first/project1-$version" && bash scripts/build-win64.sh --no-run)
-(umask 077 && cd "$work/win64-second/project1-$version" && TZ=Asia/Kathmandu \
-    LC_ALL=fr_FR.UTF-8 bash scripts/build-win64.sh --no-run)
+twice_build "$tarball" "$work/win64" bash scripts/build-win64.sh --no-run
+win64_first=$twice_first win64_second=$twice_second
 exe=$output/project1-$version-win64.exe
-cp "$work/win64-first/project1-$version/build/win64/project1.exe" "$exe"
-remade "$(basename "$exe")" "$exe" "$work/win64-second/project1-$version/build/win64/project1.exe"
+cp "$win64_first/build/win64/project1.exe" "$exe"
+remade "$(basename "$exe")" "$exe" "$win64_second/build/win64/project1.exe"
 
 echo "== the Windows installer, made twice from the program"
 installer=$output/project1-$version-win64.msi
 top=$PWD
-(cd "$work/win64-first/project1-$version" &&
-    bash scripts/build-msi.sh build/win64/project1.exe "$top/$installer")
-(umask 077 && cd "$work/win64-second/project1-$version" && TZ=America/St_Johns \
-    LC_ALL=de_DE.UTF-8 bash scripts/build-msi.sh build/win64/project1.exe ../installer.msi)
-remade "$(basename "$installer")" "$installer" "$work/win64-second/installer.msi"
+(cd "$win64_first" && bash scripts/build-msi.sh build/win64/project1.exe "$top/$installer")
+(cd "$win64_second" &&
+    twice_varied bash scripts/build-msi.sh build/win64/project1.exe ../installer.msi)
+remade "$(basename "$installer")" "$installer" "$work/win64/second/installer.msi"
 
 echo "== the Windows program, and its installer installed, walked through under Wine"
 # pytest takes the option through CTest; written with =, or pytest reads its value as a test path
-(cd "$work/win64-first/project1-$version" &&
+(cd "$win64_first" &&
     PYTEST_ADDOPTS="--installer=$top/$installer" bash scripts/build-win64.sh --test)
 
 echo "== the web page, built twice from the tarball"

@@ -3,19 +3,18 @@
 installed size and how many features it was built without, and the bytes of the Windows program
 built with it.
 
-    /usr/bin/python3 bench/builds/builds_bench.py [--cache DIR] [--exe FILE]
+    PYTHONPATH=tests /usr/bin/python3 bench/builds/builds_bench.py [--cache DIR] [--exe FILE]
 
 The times are those of the Qt's one build, on the machine and under the load it had then; each
 Qt's folder keeps its record (project1-qt-build.txt) and its logs.
 """
 
 import argparse
-import os
 from pathlib import Path
 
+from project_cache import project_cache
 
-def default_cache():
-    return Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "project1"
+TREE = Path(__file__).resolve().parents[2]
 
 
 def qt_builds(cache):
@@ -34,8 +33,8 @@ def qt_builds(cache):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--cache", type=Path, default=default_cache())
-    parser.add_argument("--exe", type=Path, default=Path("build/win64/project1.exe"))
+    parser.add_argument("--cache", type=Path, default=project_cache())
+    parser.add_argument("--exe", type=Path, default=TREE / "build" / "win64" / "project1.exe")
     options = parser.parse_args()
 
     for name, fields in qt_builds(options.cache):

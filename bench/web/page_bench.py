@@ -27,7 +27,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from cache import cache_folder
+from project_cache import project_cache
 from desktop import PAGE, wait_until
 from in_browser import CHROMIUM, PageServer, headless_flags, start_chromium
 
@@ -85,7 +85,7 @@ def first_paint(folder, server_url):
 
 def lighthouse_command():
     """Lighthouse's command, installed from npm into the project's cache the first time."""
-    folder = cache_folder() / f"lighthouse-{LIGHTHOUSE}"
+    folder = project_cache() / f"lighthouse-{LIGHTHOUSE}"
     command = folder / "node_modules" / ".bin" / "lighthouse"
     if command.exists():
         return command

@@ -13,9 +13,11 @@ host_unlock() {
     exec 9>&-
 }
 
-# what is made once and kept for every clone and run: static Qts, Debian roots, a Wine prefix
+# what is made once and kept for every clone and run: static Qts, Debian roots, a Wine prefix;
+# an unset, empty or relative XDG_CACHE_HOME is ignored, as the XDG base directory rules ask
+host_cache=$HOME/.cache/project1
 # shellcheck disable=SC2034  # for the sourcing script
-host_cache=${XDG_CACHE_HOME:-$HOME/.cache}/project1
+[[ ${XDG_CACHE_HOME:-} != /* ]] || host_cache=$XDG_CACHE_HOME/project1
 
 # host_release FIELD: a field of this machine's /etc/os-release, e.g. VERSION_CODENAME (bookworm).
 host_release() {

@@ -1,6 +1,6 @@
 # shellcheck shell=bash  # sourced, so it has no #! line to say so
 # Sourced by the scripts that copy or walk this tree without git (debian-root.sh, source-tarball.sh,
-# build-package.sh, test.sh): what every such copy or walk leaves out. A path beginning with ./ is
+# build-package.sh, lint.sh): what every such copy or walk leaves out. A path beginning with ./ is
 # the tree's own; a bare name is left out wherever it stands.
 tree_left_out=(
     # builds: CMake's and debhelper's

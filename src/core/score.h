@@ -18,6 +18,7 @@ struct TStatement {
 };
 
 // The 29 statements, in the order of their numbers: Statements[n - 1] has number n.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers): score.cpp's initialiser is a constant one
 extern const std::array<TStatement, kStatementCount> Statements;
 
 // The statement with check-box number `number` (1 to 29); throws std::out_of_range otherwise.

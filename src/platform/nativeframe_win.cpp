@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 
 HWND HandleOf(QWidget* window) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): Qt hands a native window over as an integer
     return reinterpret_cast<HWND>(window->winId());
 }
 
@@ -27,7 +28,7 @@ RECT FrameAround(HWND handle, const RECT& client) {
 }  // namespace
 
 void SetSingleBorder(QWidget* window) {
-    const HWND handle = HandleOf(window);
+    HWND handle = HandleOf(window);
     // Never below its design, whatever still resizes a window without sizing edges (Windows'
     // keyboard snapping): the floor the X11 border keeps too. No test fails without it, as Wine,
     // where the tests run the Windows program, snaps no window; it stays as that floor.

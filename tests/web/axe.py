@@ -9,7 +9,7 @@ import os
 import tarfile
 import urllib.request
 
-from cache import cache_folder
+from project_cache import project_cache
 
 VERSION = "4.10.3"
 # the registry's dist.integrity of that version's tarball
@@ -27,7 +27,7 @@ def _checked(data):
 
 def axe_script():
     """The text of axe.min.js, from the cached tarball, fetched and checked the first time."""
-    cache = cache_folder()
+    cache = project_cache()
     tarball = cache / f"axe-core-{VERSION}.tgz"
     if tarball.is_file():
         data = _checked(tarball.read_bytes())
