@@ -25,7 +25,8 @@ TITLES = (INTRO, QUESTIONNAIRE, RESULT)
 @dataclass
 class Walk:
     """What a walk did: how often the program was started, how many actions it took, and where
-    it stopped answering, if it did: the window, the last actions and every thread's stack."""
+    it stopped answering, if it did: the window (or that it showed none while it ran on), the last
+    actions and every thread's stack."""
     runs: int = 0
     actions: int = 0
     hung_in: str = None
@@ -147,9 +148,16 @@ def walk(desktop, program_path, logs, seed, actions):
                 # the window manager's does, and a new one goes once the last is answered
                 pinged = None
                 while report.actions < actions and program.running():
-                    # between two windows, or ending
-                    now = wait_until(lambda: shown(desktop) or not program.running(),
-                                     "the program to show its next window or end", WINE_SHOW)
+                    # between two windows, or ending; a program that runs on with none of its
+                    # windows on the screen has stopped too
+                    try:
+                        now = wait_until(lambda: shown(desktop) or not program.running(),
+                                         "the program to show its next window or end", WINE_SHOW)
+                    except AssertionError:
+                        titles = [desktop.title(window) for window in desktop.client_windows()]
+                        report.hung_in = f"none of its windows (the desktop shows {titles})"
+                        report.stacks = stacks(desktop)
+                        return report
                     if now is True:
                         break
                     window, title = now
