@@ -81,6 +81,37 @@ def shown(desktop):
     return None
 
 
+def restore_iconified(desktop):
+    """Brings back a window of the program that the window manager holds iconified (ICCCM's
+    IconicState: a click on its title bar's iconify box does it), as a click on its entry in a
+    task bar would, which the desktop lacks (EWMH's _NET_ACTIVE_WINDOW, from a pager); True where
+    there was one."""
+    wm_state = desktop.atom("WM_STATE")
+    iconic_state = 3
+    # the program's windows, each on its own or in the frame the window manager gave it
+    for top in desktop._children(desktop.root):
+        for window in (top, *desktop._children(top)):
+            try:
+                state = window.get_full_property(wm_state, wm_state)
+            except error.XError:
+                continue
+            if state and state.value[0] == iconic_state and desktop.title(window) in TITLES:
+                from_a_pager = 2
+                desktop.root.send_event(protocol.event.ClientMessage(
+                    window=window, client_type=desktop.atom("_NET_ACTIVE_WINDOW"),
+                    data=(32, [from_a_pager, X.CurrentTime, 0, 0, 0])),
+                    event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                desktop.x.sync()
+                return True
+    return False
+
+
+def shown_or_restored(desktop):
+    """The program's window on the screen now, once one it had iconified is brought back."""
+    restore_iconified(desktop)
+    return shown(desktop)
+
+
 def stacks(desktop):
     """Every thread's stack in every process of the prefix, as winedbg reads them."""
     done = subprocess.run(["winedbg", "--command", "bt all"], env=desktop.environment,
@@ -151,8 +182,9 @@ def walk(desktop, program_path, logs, seed, actions):
                     # between two windows, or ending; a program that runs on with none of its
                     # windows on the screen has stopped too
                     try:
-                        now = wait_until(lambda: shown(desktop) or not program.running(),
-                                         "the program to show its next window or end", WINE_SHOW)
+                        now = wait_until(
+                            lambda: shown_or_restored(desktop) or not program.running(),
+                            "the program to show its next window or end", WINE_SHOW)
                     except AssertionError:
                         titles = [desktop.title(window) for window in desktop.client_windows()]
                         report.hung_in = f"none of its windows (the desktop shows {titles})"
