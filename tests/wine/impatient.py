@@ -1,8 +1,10 @@
 """An impatient user at the Windows program under Wine: random clicks on and beside the controls,
 keys, typing, pastes of odd texts, the title bar double-clicked and dragged, the program started
-again each time it ends; from a fixed seed, so that a run repeats. After every action the program
-must answer the window manager's ping (EWMH's _NET_WM_PING) within a while; where it does not, the
-walk stops and reads the stack of every thread of every process of the prefix (winedbg's bt all)."""
+again each time it ends; from a fixed seed, so that a run repeats. All along the program must
+answer the window manager's ping (EWMH's _NET_WM_PING), sent beside the actions and again once
+answered; where a ping goes unanswered for WINE_PING seconds, or the program runs on with none of
+its windows on the screen, the walk stops and reads the stack of every thread of every process of
+the prefix (winedbg's bt all)."""
 
 import random
 import subprocess
@@ -35,8 +37,8 @@ class Walk:
 
 
 class Pings:
-    """Pings a window and hears its answers on a connection of its own: the program sends each
-    answer to the root, for those who listen to its structure's changes."""
+    """Pings a window and hears its answers on a connection of its own: Wine sends each answer
+    to the root, for those who listen to the changes of the root's children."""
 
     def __init__(self, desktop):
         self.desktop = desktop
