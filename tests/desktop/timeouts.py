@@ -25,6 +25,9 @@ WINE_SHOW = 60
 WINE_PREFIX = 360
 # Windows Installer under Wine installs or removes the program, or refuses to.
 WINE_INSTALL = 180
+# The Windows program answers the window manager's ping (EWMH's _NET_WM_PING) under Wine, busy
+# with what a hand that never waits gave it; openbox offers to end a program after 5 s.
+WINE_PING = 20
 # The web page fetches, compiles and starts the program, the first time with nothing cached.
 PAGE = 60
 

@@ -4,16 +4,16 @@ program started from its entry and walked through, an earlier version replaced a
 refused, and an uninstall that leaves nothing of the program behind."""
 
 import os
+import shutil
 import subprocess
 from pathlib import Path, PureWindowsPath
 
 import pylnk
 import pytest
 from desktop import WINE_INSTALL
-from sheets import SHEETS, check_result_reads
-from under_wine import hold_click, own_wine_prefix, photograph, steady_photograph
-from layout import RESULT_BUTTON
-from walk import fill_in, show_the_result, walk_to_the_questionnaire
+from sheets import SHEETS
+from under_wine import own_wine_prefix
+from walk import walk_through
 
 ROOT = Path(__file__).resolve().parents[2]
 ICON = ROOT / "src/resources/icons/project1.ico"
@@ -25,6 +25,16 @@ UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # Windows Installer's "fatal error" (1603), here a launch condition that stopped the install, as
 # wine passes it on: a Unix exit status, its low byte
 INSTALL_FAILED = 1603 & 0xFF
+# Windows takes a path of up to MAX_PATH (260) characters, its end included: a user may keep an
+# installer in a folder so deep that its path is 259 characters long. The tests copy the installers
+# there, into the user's Downloads on the prefix's drive C:, whatever the depth of the tree that they
+# run in: Wine 8.0's msi (Debian 12), removing a product by its code, as a later version's installer
+# removes the earlier one, crashes where the product was installed from a folder of Wine's drive Z:
+# (the Unix file system) whose path is 133 characters long or more, and its crash dialog then waits
+# on the desktop, so the install never ends (docs/windows.md shows it with a bare package).
+DEEPEST_PATH = 259
+# the folders that a user's Downloads holds the installers in, one name nested in itself
+FOLDER_NAME = "KeptInstallers"
 
 
 @pytest.fixture(scope="module")
@@ -55,6 +65,34 @@ def make_installer(program, version, folder):
                     version], check=True, env=dict(os.environ, SOURCE_DATE_EPOCH="0"),
                    stdin=subprocess.DEVNULL, timeout=WINE_INSTALL)
     return installer
+
+
+def downloaded(prefix, installers):
+    """Copies the installers into a folder of the prefix's user's Downloads, nested so deep that
+    the longest installer's Windows path is DEEPEST_PATH characters long; returns the installers'
+    Windows paths and the outermost folder made, which the test removes once done, as a user
+    deletes a download."""
+    length = DEEPEST_PATH - 1 - max(len(installer.name) for installer in installers)
+    user = next(path.name for path in (prefix / "drive_c/users").iterdir()
+                if path.name != "Public")
+    folder = rf"C:\users\{user}\Downloads"
+    outermost = None
+    while len(folder) < length:
+        # a backslash and a name, never a backslash alone at the end
+        take = min(length - len(folder), len(FOLDER_NAME) + 1)
+        if length - len(folder) - take == 1:
+            take -= 1
+        folder = rf"{folder}\{FOLDER_NAME[:take - 1]}"
+        outermost = outermost or folder
+    assert len(folder) == length, folder
+    unix_path(prefix, folder).mkdir(parents=True)
+    copies = []
+    for installer in installers:
+        copy = rf"{folder}\{installer.name}"
+        shutil.copyfile(installer, unix_path(prefix, copy))
+        copies.append(copy)
+    assert max(len(copy) for copy in copies) == DEEPEST_PATH
+    return copies, unix_path(prefix, outermost)
 
 
 def version_key(version):
@@ -197,9 +235,10 @@ def test_installed_it_has_a_start_menu_entry_and_an_uninstall_entry_and_leaves_n
     desktop, prefix, installer, program_path, program_version, logs, screenshots, references,
     update_references
 ):
+    (deep_installer,), downloads = downloaded(prefix, [installer])
     before = prefix_state(desktop, prefix)
     links_before = shortcuts(prefix)
-    assert msiexec(desktop, "/i", str(installer)) == 0
+    assert msiexec(desktop, "/i", deep_installer) == 0
 
     # one entry in Installed apps, with its name, version, publisher and icon
     apps = installed_apps(desktop)
@@ -242,18 +281,12 @@ def test_installed_it_has_a_start_menu_entry_and_an_uninstall_entry_and_leaves_n
     # the program, started as the entry starts it, walked through to its result
     sheet = SHEETS[0]
     with desktop.start(["wine", link.local_path], logs / "installed-program.log") as program:
-        questionnaire = walk_to_the_questionnaire(desktop)
-        fill_in(desktop, questionnaire, sheet)
-        result = show_the_result(desktop, questionnaire)
-        check_result_reads(sheet, references, update_references,
-                           screenshots / f"installed-result-{sheet.name}.png",
-                           lambda: photograph(desktop, result),
-                           lambda: steady_photograph(desktop, result))
-        hold_click(desktop, result, RESULT_BUTTON.centre, RESULT_BUTTON.rectangle)
-        program.expect_exit(0)
+        walk_through(desktop, program, sheet, references, update_references,
+                     screenshots / f"installed-result-{sheet.name}.png")
 
-    assert msiexec(desktop, "/x", str(installer)) == 0
+    assert msiexec(desktop, "/x", deep_installer) == 0
     assert installed_apps(desktop) == []
+    shutil.rmtree(downloads)
     after = prefix_state(desktop, prefix)
     with open(logs / "installed.txt", "a") as notes:
         notes.write(f"after the uninstall, new in the prefix: {sorted(after[0] - before[0])}\n"
@@ -266,11 +299,12 @@ def test_installed_it_has_a_start_menu_entry_and_an_uninstall_entry_and_leaves_n
 def test_a_later_version_replaces_an_earlier_one_and_an_earlier_one_is_refused(
     desktop, prefix, installer, earlier_installer, program_path, program_version
 ):
+    (earlier, later), downloads = downloaded(prefix, [earlier_installer, installer])
     before = prefix_state(desktop, prefix)
-    assert msiexec(desktop, "/i", str(earlier_installer)) == 0
+    assert msiexec(desktop, "/i", earlier) == 0
     assert [name for _, name in installed_apps(desktop)] == [NAME]
 
-    assert msiexec(desktop, "/i", str(installer)) == 0
+    assert msiexec(desktop, "/i", later) == 0
     apps = installed_apps(desktop)
     assert [name for _, name in apps] == [NAME], "the earlier version is listed still"
     product_code = apps[0][0]
@@ -281,10 +315,11 @@ def test_a_later_version_replaces_an_earlier_one_and_an_earlier_one_is_refused(
     assert installed[0].read_bytes() == program_path.read_bytes()
 
     # the earlier one, started over the later, stops at its launch condition and changes nothing
-    assert msiexec(desktop, "/i", str(earlier_installer)) == INSTALL_FAILED
+    assert msiexec(desktop, "/i", earlier) == INSTALL_FAILED
     assert installed_apps(desktop) == apps
     assert uninstall_entry(desktop, product_code)["DisplayVersion"] == program_version
 
-    assert msiexec(desktop, "/x", str(installer)) == 0
+    assert msiexec(desktop, "/x", later) == 0
+    shutil.rmtree(downloads)
     assert left_behind(before, prefix_state(desktop, prefix), prefix) == ([], [])
     assert mentions_of_the_program(prefix, product_code) == []

@@ -4,30 +4,20 @@ image, and every way of closing the program."""
 
 import pytest
 
-from under_wine import hold_click, park_pointer, photograph, steady_photograph, window_functions
-from layout import INTRO, RESULT_BUTTON
-from sheets import SHEETS, check_result_reads
-from walk import (CLOSE, MAXIMISE, MINIMISE, RESIZE, fill_in, show_the_result, shown_window,
-                  walk_to_the_questionnaire)
+from under_wine import park_pointer, steady_photograph, window_functions
+from layout import INTRO
+from sheets import SHEETS
+from walk import (CLOSE, MAXIMISE, MINIMISE, RESIZE, show_the_result, shown_window,
+                  walk_through, walk_to_the_questionnaire)
 
 
 @pytest.mark.parametrize("sheet", SHEETS, ids=[sheet.name for sheet in SHEETS])
 def test_the_result_shows_the_score_and_its_button_ends_the_program(
     desktop, program, sheet, screenshots, references, update_references
 ):
-    questionnaire = walk_to_the_questionnaire(desktop)
-    fill_in(desktop, questionnaire, sheet)
-    if sheet is SHEETS[1]:
-        park_pointer(desktop)
-        steady_photograph(desktop, questionnaire).save(screenshots / "questionnaire.png")
-    result = show_the_result(desktop, questionnaire)
-    check_result_reads(sheet, references, update_references,
-                       screenshots / f"result-{sheet.name}.png",
-                       lambda: photograph(desktop, result),
-                       lambda: steady_photograph(desktop, result))
-
-    hold_click(desktop, result, RESULT_BUTTON.centre, RESULT_BUTTON.rectangle)
-    program.expect_exit(0)
+    walk_through(desktop, program, sheet, references, update_references,
+                 screenshots / f"result-{sheet.name}.png",
+                 screenshots / "questionnaire.png" if sheet is SHEETS[1] else None)
 
 
 def test_closing_the_result_by_its_box_ends_the_program(desktop, program):

@@ -4,8 +4,10 @@ started (test_program.py, test_installer.py)."""
 
 from desktop import SCREEN, SHOW, WINE_SHOW, wait_until
 from layout import (CHECK_BOXES, CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON,
-                    NAME_EDIT, QUESTIONNAIRE, RESULT, centre, tick_box)
-from under_wine import hold_click, park_pointer, type_into, window_functions
+                    NAME_EDIT, QUESTIONNAIRE, RESULT, RESULT_BUTTON, centre, tick_box)
+from sheets import check_result_reads
+from under_wine import (hold_click, park_pointer, photograph, steady_photograph, type_into,
+                        window_functions)
 
 # What a window lets the window manager do with it, from the Motif window manager hints.
 RESIZE, MINIMISE, MAXIMISE, CLOSE = 1 << 1, 1 << 3, 1 << 4, 1 << 5
@@ -59,3 +61,21 @@ def show_the_result(desktop, questionnaire):
     check_designed_and_centred(desktop, result, RESULT)
     park_pointer(desktop)
     return result
+
+
+def walk_through(desktop, program, sheet, references, update_references, result_png,
+                 questionnaire_png=None):
+    """The whole walk with one sheet, from the intro to the program's end: the questionnaire
+    filled in (and saved to questionnaire_png, if given, with the pointer off it), the result read
+    back against its reference (and saved to result_png), and the result's button pressed."""
+    questionnaire = walk_to_the_questionnaire(desktop)
+    fill_in(desktop, questionnaire, sheet)
+    if questionnaire_png:
+        park_pointer(desktop)
+        steady_photograph(desktop, questionnaire).save(questionnaire_png)
+    result = show_the_result(desktop, questionnaire)
+    check_result_reads(sheet, references, update_references, result_png,
+                       lambda: photograph(desktop, result),
+                       lambda: steady_photograph(desktop, result))
+    hold_click(desktop, result, RESULT_BUTTON.centre, RESULT_BUTTON.rectangle)
+    program.expect_exit(0)
