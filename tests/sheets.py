@@ -34,6 +34,13 @@ SHEETS = [
           "I rule! :D"),
 ]
 
+# The sheet the README's pictures show, and the walks over AT-SPI fill in: Elo 1500 gives 750, the
+# eight unticked "pays when not ticked" statements 260, ticks on 1, 19 and 20 add 500 + 35 + 35
+# and the colour bonus 50.
+README_SHEET = Sheet("readme", "Deep Lousy 1.0", "1500", [1, 19, 20],
+                     "Deep Lousy 1.0 scored 1630 Quib Points!", "An impressive ranking, for sure!",
+                     "Whoohoo!")
+
 
 def check_result_reads(sheet, references, update_references, shown_path, take, take_steady=None):
     """The result window, as take() photographs it, shows what its reference picture shows: a

@@ -15,8 +15,8 @@ import tempfile
 from pathlib import Path
 
 from desktop import SHOW, VirtualDesktop
-from layout import DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT, QUESTIONNAIRE, RESULT
-from screen_reader import Role, ScreenReader
+from screen_reader import ScreenReader
+from sheets import README_SHEET
 
 
 def photograph(desktop, title, path):
@@ -40,22 +40,9 @@ def main():
 
         with ScreenReader(desktop, start) as reader:
             reader.start()
-            intro = reader.window(INTRO)
-            photograph(desktop, INTRO, output / "intro.png")
-            reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name), "Press")
-
-            questionnaire = reader.window(QUESTIONNAIRE)
-            for edit, text in ((NAME_EDIT, "Deep Lousy 1.0"), (ELO_EDIT, "1500")):
-                reader.set_text(reader.find(questionnaire, Role.TEXT, edit.name), text)
-            for number in (1, 19, 20):
-                reader.tick(questionnaire, number)
-            photograph(desktop, QUESTIONNAIRE, output / "questionnaire.png")
-            reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON.name), "Press")
-
-            result = reader.window(RESULT)
-            photograph(desktop, RESULT, output / "result.png")
-            reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
-            reader.program.expect_exit(0)
+            reader.walk_through(
+                README_SHEET, lambda title, stem: photograph(desktop, title, output / f"{stem}.png")
+            )
     return 0
 
 

@@ -9,7 +9,8 @@ import warnings
 import gi
 from desktop import REACH, SHOW, wait_until
 
-from layout import CHECK_BOXES
+from layout import (CHECK_BOXES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT,
+                    QUESTIONNAIRE, RESULT)
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib
@@ -244,3 +245,25 @@ class ScreenReader:
         """Starts the program, made readable, and reads it from then on."""
         self.program = self.start_program(dict(READ_BY_A_SCREEN_READER, **(environment or {})))
         return self.program
+
+    def walk_through(self, sheet, photograph):
+        """Walks the started program from its intro to its end by its buttons: the questionnaire
+        filled in as sheet (tests/sheets.py) is, the result's button pressed by the caption the
+        sheet gives, and the program's exit awaited. photograph(title, stem) is called as each
+        window is shown, the questionnaire once filled in; stem names its picture."""
+        intro = self.window(INTRO)
+        photograph(INTRO, "intro")
+        self.act(self.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name), "Press")
+
+        questionnaire = self.window(QUESTIONNAIRE)
+        for edit, text in ((NAME_EDIT, sheet.engine_name), (ELO_EDIT, sheet.elo)):
+            self.set_text(self.find(questionnaire, Role.TEXT, edit.name), text)
+        for number in sheet.ticked:
+            self.tick(questionnaire, number)
+        photograph(QUESTIONNAIRE, "questionnaire")
+        self.act(self.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON.name), "Press")
+
+        result = self.window(RESULT)
+        photograph(RESULT, "result")
+        self.act(self.find(result, Role.PUSH_BUTTON, sheet.button), "Press")
+        self.program.expect_exit(0)

@@ -22,6 +22,7 @@ from layout import (
     SECOND_FRAME,
     SECOND_FRAME_BOXES,
 )
+from sheets import README_SHEET
 
 # AT-SPI connects to one accessibility bus for the life of a process, and each test has its own.
 pytestmark = pytest.mark.forked
@@ -67,11 +68,9 @@ def require_announced_as_a_window(window):
 
 
 def test_a_screen_reader_user_answers_the_questionnaire(reader):
-    # Elo 1500 gives 750; the eight unticked "pays when not ticked" statements 260; ticks on
-    # 1, 19 and 20 add 500 + 35 + 35 and the colour bonus 50: 1630.
-    name, elo, ticked = "Deep Lousy 1.0", "1500", [1, 19, 20]
-    sentence = "Deep Lousy 1.0 scored 1630 Quib Points!"
-    verdict, caption = "An impressive ranking, for sure!", "Whoohoo!"
+    sheet = README_SHEET
+    name, elo, ticked = sheet.engine_name, sheet.elo, sheet.ticked
+    sentence, verdict, caption = sheet.sentence, sheet.verdict, sheet.button
 
     reader.start()
     intro = reader.window(INTRO)

@@ -7,9 +7,8 @@ compositor places the windows is tests/e2e's (test_compositor.py)."""
 
 import pytest
 from desktop import COMPOSITORS, SHOW, held_still, under
-from layout import (CLIENT_SIZES, DONE_BUTTON, ELO_EDIT, INTRO, INTRO_BUTTON, NAME_EDIT,
-                    QUESTIONNAIRE, RESULT)
-from screen_reader import Role
+from layout import CLIENT_SIZES, INTRO
+from sheets import README_SHEET
 from wayland_requests import logging_requests, shown_surface
 
 pytestmark = pytest.mark.forked
@@ -41,23 +40,11 @@ def test_on_wayland_a_screen_reader_user_walks_through_to_the_end(
 ):
     name = desktop.compositor_name
     started(reader, desktop)
-    intro = reader.window(INTRO)
-    photograph(desktop, INTRO, screenshots / f"intro-{name}.png")
-    reader.act(reader.find(intro, Role.PUSH_BUTTON, INTRO_BUTTON.name), "Press")
-
-    questionnaire = reader.window(QUESTIONNAIRE)
-    # as on X11: Elo 1500 and boxes 1, 19 and 20 give 1630 and the caption "Whoohoo!"
-    reader.set_text(reader.find(questionnaire, Role.TEXT, NAME_EDIT.name), "Deep Lousy 1.0")
-    reader.set_text(reader.find(questionnaire, Role.TEXT, ELO_EDIT.name), "1500")
-    for number in (1, 19, 20):
-        reader.tick(questionnaire, number)
-    photograph(desktop, QUESTIONNAIRE, screenshots / f"questionnaire-{name}.png")
-    reader.act(reader.find(questionnaire, Role.PUSH_BUTTON, DONE_BUTTON.name), "Press")
-
-    result = reader.window(RESULT)
-    photograph(desktop, RESULT, screenshots / f"result-{name}.png")
-    reader.act(reader.find(result, Role.PUSH_BUTTON, "Whoohoo!"), "Press")
-    reader.program.expect_exit(0)
+    # as on X11, the result's button found by the caption the sheet's total gives
+    reader.walk_through(
+        README_SHEET,
+        lambda title, stem: photograph(desktop, title, screenshots / f"{stem}-{name}.png"),
+    )
 
 
 @under([name for name, compositor in COMPOSITORS.items() if compositor.program_on_x11],
